@@ -1,0 +1,60 @@
+#include "platform/App.hpp"
+
+#include "platform/Engine.hpp"
+
+#include <SDL_locale.h>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace lb {
+
+App::App() : assetDir_(DefaultAssetDir()), language_(LanguageFromEnvironment()) {}
+
+App& App::Get() { return Engine::Current().app(); }
+
+std::string App::DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/lastbar";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/lastbar";
+    return "./lastbar-data";
+}
+
+void App::SetDataDir(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    dataDir_ = std::move(dir);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    prefs_.Open(dataDir_ + "/preferences.json");
+}
+
+std::string App::DefaultAssetDir() {
+    namespace fs = std::filesystem;
+    if (const char* a = std::getenv("LASTBAR_ASSETS"); a && *a) return a;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (const fs::path& candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+            if (fs::exists(candidate / "build.json", ec)) return candidate.string();
+    }
+    return std::string(LASTBAR_SOURCE_DIR) + "/assets";
+}
+
+std::string App::LanguageFromEnvironment() {
+    // The first of LC_ALL, LC_MESSAGES, LANG that is set decides, as the C library does.
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) {
+            std::string s(v);
+            if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) break;
+            return s.substr(0, s.find_first_of("_.@"));
+        }
+    }
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        std::string code = locales[0].language ? locales[0].language : "";
+        SDL_free(locales);
+        if (!code.empty()) return code;
+    }
+    return "en";
+}
+
+} // namespace lb

@@ -1,0 +1,67 @@
+#include "platform/Behaviour.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Scene.hpp"
+
+namespace lb {
+
+Behaviour::~Behaviour() = default;
+
+void Behaviour::SetEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    RefreshLive();
+}
+
+void Behaviour::RefreshLive() {
+    const bool live = enabled_ && awoken_ && gameObject().activeInHierarchy() && !DestroyRequested();
+    if (live == live_) return;
+    live_ = live;
+    if (live) OnEnable();
+    else OnDisable();
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    // Like the engine it imitates, an inactive object cannot start routines.
+    if (!gameObject().activeInHierarchy()) return {};
+    return Engine::Current().routines().Start(*this, std::move(routine));
+}
+
+void Behaviour::StopRoutine(RoutineHandle& handle) {
+    Engine::Current().routines().Stop(handle);
+    handle = {};
+}
+
+void Behaviour::StopAllRoutines() {
+    if (Engine::HasCurrent()) Engine::Current().routines().StopAll(*this);
+}
+
+void Behaviour::RegisterMethod(std::string name, std::function<void()> fn) {
+    methods_.emplace_back(std::move(name), [fn = std::move(fn)](const std::any&) { fn(); });
+}
+
+void Behaviour::RegisterMethod(std::string name, Method fn) { methods_.emplace_back(std::move(name), std::move(fn)); }
+
+bool Behaviour::CallMethod(std::string_view name, const std::any& arg) {
+    for (auto& [n, fn] : methods_) {
+        if (n == name) {
+            Method copy = fn;
+            copy(arg);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Behaviour::Invoke(std::string name, float seconds) {
+    Engine::Current().routines().Invoke(*this, std::move(name), seconds);
+}
+
+void Behaviour::CancelInvoke() { Engine::Current().routines().CancelInvoke(*this); }
+
+bool Behaviour::IsInvoking(std::string_view name) const {
+    return Engine::Current().routines().IsInvoking(*this, name);
+}
+
+} // namespace lb

@@ -1,0 +1,97 @@
+#pragma once
+// Base of every game component. The engine calls the hooks below at fixed moments of the
+// frame (see Engine.hpp for the order). Hooks run on the single game thread; they may
+// create, move and destroy objects, since structural changes are deferred to the end of
+// the frame.
+#include "platform/Component.hpp"
+#include "platform/Routine.hpp"
+
+#include <any>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lb {
+
+class Collider2D;
+struct Collision2D;
+struct PointerEvent;
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool e);
+    // Enabled, on an object active in the hierarchy, and awake.
+    bool isActiveAndEnabled() const { return live_; }
+
+    // ---- Engine hooks ----
+    // Once, when the object is first active (right after creation, or at the first
+    // activation). Find collaborators here; others may not have started yet.
+    virtual void Awake() {}
+    // Each time the component becomes enabled on an active object.
+    virtual void OnEnable() {}
+    // Once, before the first FixedUpdate/Update after the component became live.
+    virtual void Start() {}
+    // Every physics step (0.02 s of game time), before the physics world steps.
+    virtual void FixedUpdate() {}
+    // Every rendered frame.
+    virtual void Update() {}
+    // Every frame after routines resumed; the camera follows here.
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    // When the object or component is removed at the end of the frame, or its scene unloads.
+    virtual void OnDestroy() {}
+    // Contact events, delivered after the physics step that produced them, once per entry.
+    virtual void OnTriggerEnter2D(Collider2D&) {}
+    virtual void OnTriggerExit2D(Collider2D&) {}
+    virtual void OnCollisionEnter2D(Collision2D&) {}
+    virtual void OnCollisionExit2D(Collision2D&) {}
+    // A renderer on this object became visible to / hidden from the camera.
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+    // UI pointer events on this object's rect (delivered before Update).
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerClick(const PointerEvent&) {}
+    virtual void OnPointerEnter(const PointerEvent&) {}
+    virtual void OnPointerExit(const PointerEvent&) {}
+    virtual void OnBeginDrag(const PointerEvent&) {}
+    virtual void OnDrag(const PointerEvent&) {}
+    virtual void OnEndDrag(const PointerEvent&) {}
+    virtual void OnSelect() {}
+    virtual void OnDeselect() {}
+
+    // ---- Timed routines ----
+    // Runs the routine's first step inside this call; it goes on across frames until it
+    // ends or this component's object is deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // ---- Named methods, messages and delayed calls ----
+    using Method = std::function<void(const std::any&)>;
+    void RegisterMethod(std::string name, std::function<void()> fn);
+    void RegisterMethod(std::string name, Method fn);
+    // Calls the named method if this component has one; returns whether it had one.
+    bool CallMethod(std::string_view name, const std::any& arg = {});
+    // Calls the named method after the given seconds of game time.
+    void Invoke(std::string name, float seconds);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Engine;
+    void RefreshLive();
+
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;
+    std::vector<std::pair<std::string, Method>> methods_;
+};
+
+} // namespace lb

@@ -1,0 +1,36 @@
+#pragma once
+// Components live on scene objects. Component is the bare base (Transform is one);
+// Behaviour adds the enabled flag, the engine callbacks, timed routines, named methods
+// and delayed calls, and is the base of every game component.
+#include "platform/Object.hpp"
+
+#include <string_view>
+
+namespace lb {
+
+class GameObject;
+class Transform;
+class Fields;
+
+class Component : public Object {
+public:
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view t) const;
+
+    // Registered component type name ("LevelManager"); empty for unregistered types.
+    virtual std::string_view TypeName() const { return {}; }
+    // Reads the values a level designer set on this component in a content file. Missing
+    // fields keep the defaults written beside each field. Called before Awake.
+    virtual void Load(Fields&) {}
+
+    template <class T> T* GetComponent() const;
+
+private:
+    friend class GameObject;
+    GameObject* gameObject_ = nullptr;
+};
+
+} // namespace lb

@@ -1,0 +1,133 @@
+#include "platform/Engine.hpp"
+
+#include "platform/App.hpp"
+#include "platform/Behaviour.hpp"
+#include "platform/EngineSystem.hpp"
+#include "platform/PhysicsWorld.hpp"
+#include "platform/Scene.hpp"
+
+#include <cassert>
+
+namespace lb {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine() : app_(std::make_unique<App>()) {
+    previous_ = g_current;
+    g_current = this;
+    auto physics = std::make_unique<PhysicsWorld>();
+    physics_ = physics.get();
+    systems_.push_back(std::move(physics));
+}
+
+Engine::~Engine() {
+    // Scenes go first: their components' OnDestroy may still reach the engine's services.
+    scenes_.Shutdown();
+    routines_.Clear();
+    systems_.clear();
+    g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no Engine is running");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+EngineSystem& Engine::AddSystem(std::unique_ptr<EngineSystem> s) {
+    systems_.push_back(std::move(s));
+    return *systems_.back();
+}
+
+void Engine::SceneUnloading(Scene& s) {
+    for (auto& sys : systems_) sys->OnSceneUnloading(s);
+}
+
+void Engine::SceneLoaded(Scene& s) {
+    time_.levelLoadTime_ = time_.time_;
+    for (auto& sys : systems_) sys->OnSceneLoaded(s);
+}
+
+void Engine::ForEachBehaviour(void (*fn)(Behaviour&)) {
+    // Index loops over a size taken first: components created during the pass wait for the
+    // next one; destroyed ones stay in the list (not live) until the end of the frame.
+    for (Scene* s : {&scenes_.persistentScene(), scenes_.hasActiveScene() ? &scenes_.activeScene() : nullptr}) {
+        if (!s) continue;
+        const auto& list = s->behaviours();
+        const size_t n = list.size();
+        for (size_t i = 0; i < n && i < list.size(); ++i) {
+            Behaviour* b = list[i];
+            if (b->live_) fn(*b);
+        }
+    }
+}
+
+void Engine::RunPendingStarts() {
+    ForEachBehaviour([](Behaviour& b) {
+        if (!b.started_) {
+            b.started_ = true;
+            b.Start();
+        }
+    });
+}
+
+void Engine::Frame(float unscaledDelta) {
+    input_.BeginFrame();
+
+    time_.unscaledDeltaTime_ = unscaledDelta;
+    time_.unscaledTime_ += unscaledDelta;
+    time_.deltaTime_ = unscaledDelta * time_.timeScale_;
+    time_.time_ += time_.deltaTime_;
+    time_.accumulator_ += time_.deltaTime_;
+
+    RunPendingStarts();
+    // A small tolerance keeps 50 steps in each second of 60 frames despite rounding.
+    constexpr double kEps = 1e-7;
+    while (time_.accumulator_ + kEps >= time_.fixedDeltaTime_ && time_.fixedDeltaTime_ > 0) {
+        time_.accumulator_ -= time_.fixedDeltaTime_;
+        time_.fixedTime_ += time_.fixedDeltaTime_;
+        time_.inFixedStep_ = true;
+        ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(time_.fixedDeltaTime_);
+        time_.inFixedStep_ = false;
+        RunPendingStarts();
+    }
+
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeUpdate();
+    RunPendingStarts();
+    ForEachBehaviour([](Behaviour& b) { b.Update(); });
+
+    routines_.ResumeFrame();
+
+    ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate();
+
+    routines_.ResumeEndOfFrame();
+    EndOfFrame();
+    ++time_.frameCount_;
+}
+
+void Engine::EndOfFrame() {
+    scenes_.persistentScene().FlushDestroyed();
+    if (scenes_.hasActiveScene()) scenes_.activeScene().FlushDestroyed();
+    loadError_.clear();
+    if (scenes_.loadPending()) scenes_.ApplyPendingLoad(loadError_);
+}
+
+namespace Random {
+float Range(float lo, float hi) {
+    std::uniform_real_distribution<float> d(lo, hi);
+    return d(Engine::Current().random());
+}
+int Range(int lo, int hiExclusive) {
+    if (hiExclusive <= lo) return lo;
+    std::uniform_int_distribution<int> d(lo, hiExclusive - 1);
+    return d(Engine::Current().random());
+}
+float Value() { return Range(0.0f, 1.0f); }
+} // namespace Random
+
+} // namespace lb

@@ -1,0 +1,96 @@
+#pragma once
+// The frame loop and the services every component reaches. One Engine exists at a time;
+// Engine::Current() is it.
+//
+// One frame, on one thread:
+//  1. input events of the frame are applied;
+//  2. fixed steps while the accumulated scaled time allows (0.02 s each): Start for new
+//     components, every FixedUpdate, then the systems' FixedStep (Box2D step, then contact
+//     events);
+//  3. UI pointer events, Start for new components, every Update;
+//  4. routines waiting on game seconds or one frame, and due delayed calls;
+//  5. every LateUpdate, then visibility changes and rendering;
+//  6. routines waiting for the end of the frame;
+//  7. destroyed objects are removed and a requested scene load replaces the scene.
+#include "platform/Input.hpp"
+#include "platform/NotificationCenter.hpp"
+#include "platform/RoutineScheduler.hpp"
+#include "platform/SceneManager.hpp"
+#include "platform/Time.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace lb {
+
+class EngineSystem;
+class PhysicsWorld;
+class App;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    NotificationCenter& notifications() { return notifications_; }
+    RoutineScheduler& routines() { return routines_; }
+    SceneManager& scenes() { return scenes_; }
+    PhysicsWorld& physics() { return *physics_; }
+    App& app() { return *app_; }
+    std::mt19937& random() { return random_; }
+    void Seed(std::uint32_t seed) { random_.seed(seed); }
+
+    // Systems run in the order added; the physics world is always first.
+    EngineSystem& AddSystem(std::unique_ptr<EngineSystem> s);
+    template <class T> T* FindSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Runs one frame of `unscaledDelta` real seconds.
+    void Frame(float unscaledDelta);
+    // Last error of a deferred scene load (the old scene stays); empty when none.
+    const std::string& loadError() const { return loadError_; }
+
+    // Starts components that became live and have not started yet.
+    void RunPendingStarts();
+    // Called by the SceneManager around a scene change.
+    void SceneUnloading(Scene& s);
+    void SceneLoaded(Scene& s);
+
+private:
+    void ForEachBehaviour(void (*fn)(Behaviour&));
+    void EndOfFrame();
+
+    Time time_;
+    Input input_;
+    NotificationCenter notifications_;
+    RoutineScheduler routines_{time_};
+    SceneManager scenes_;
+    std::unique_ptr<App> app_;
+    PhysicsWorld* physics_ = nullptr; // owned by systems_
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::mt19937 random_{12345u};
+    std::string loadError_;
+    Engine* previous_ = nullptr;
+};
+
+// Uniform random numbers from the engine's seeded generator (deterministic runs).
+namespace Random {
+float Range(float minInclusive, float maxInclusive);
+int Range(int minInclusive, int maxExclusive);
+float Value();
+} // namespace Random
+
+} // namespace lb

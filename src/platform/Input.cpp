@@ -1,0 +1,62 @@
+#include "platform/Input.hpp"
+
+#include "platform/Engine.hpp"
+
+namespace lb {
+
+namespace {
+constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyNames = {
+    "Space", "A", "D", "Escape", "Return", "Backspace", "Left", "Right", "Up", "Down",
+    "J", "LeftCtrl", "F11", "W", "S", "Tab"};
+}
+
+std::optional<Key> KeyFromName(std::string_view name) {
+    for (size_t i = 0; i < kKeyNames.size(); ++i)
+        if (kKeyNames[i] == name) return static_cast<Key>(i);
+    return std::nullopt;
+}
+
+std::string_view KeyName(Key k) { return kKeyNames[static_cast<size_t>(k)]; }
+
+void Input::QueueKey(Key k, bool down) { queuedKeys_.push_back({k, down}); }
+void Input::QueueText(std::string utf8) { queuedText_ += utf8; }
+void Input::QueuePointer(PointerInput p) { queuedPointers_.push_back(p); }
+void Input::QueueAxis(float value) {
+    queuedAxis_ = value;
+    axisQueued_ = true;
+}
+
+void Input::BeginFrame() {
+    down_.fill(false);
+    up_.fill(false);
+    for (const KeyEvent& e : queuedKeys_) {
+        const size_t i = Index(e.key);
+        if (e.down) {
+            if (!held_[i]) down_[i] = true;
+            held_[i] = true;
+        } else {
+            if (held_[i]) up_[i] = true;
+            held_[i] = false;
+        }
+    }
+    queuedKeys_.clear();
+    pointers_.swap(queuedPointers_);
+    queuedPointers_.clear();
+    for (const PointerInput& p : pointers_) {
+        lastPointer_ = p.position;
+        if (p.phase == PointerPhase::Press) pointerHeld_ = true;
+        if (p.phase == PointerPhase::Release) pointerHeld_ = false;
+    }
+    text_.swap(queuedText_);
+    queuedText_.clear();
+    if (axisQueued_) {
+        axis_ = queuedAxis_;
+        axisQueued_ = false;
+    }
+}
+
+bool Input::KeyDown(Key k) { return Engine::Current().input().GetKeyDown(k); }
+bool Input::KeyUp(Key k) { return Engine::Current().input().GetKeyUp(k); }
+bool Input::KeyHeld(Key k) { return Engine::Current().input().GetKey(k); }
+
+} // namespace lb

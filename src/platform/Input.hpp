@@ -1,0 +1,80 @@
+#pragma once
+// Input of the current frame: keys that went down or up, keys held, pointer events, typed
+// text and the on-screen joystick's horizontal axis. Backends (SDL, the input script,
+// tests) queue events; BeginFrame applies them at the start of each frame.
+#include "platform/Math.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lb {
+
+enum class Key : std::uint8_t {
+    Space, A, D, Escape, Return, Backspace, Left, Right, Up, Down, J, LeftCtrl, F11, W, S, Tab,
+    Count
+};
+std::optional<Key> KeyFromName(std::string_view name);
+std::string_view KeyName(Key k);
+
+enum class PointerPhase : std::uint8_t { Press, Move, Release };
+
+struct PointerInput {
+    PointerPhase phase;
+    Vector2 position; // screen pixels of the 1280x720 logical view, y down
+    int pointerId = 0; // 0: mouse; touches use their finger id + 1
+};
+
+class Input {
+public:
+    // ---- Queued by backends; applied at the next BeginFrame ----
+    void QueueKey(Key k, bool down);
+    void QueueText(std::string utf8);
+    void QueuePointer(PointerInput p);
+    // Sets the joystick's axis as if a finger held it there (the input script's "axis").
+    void QueueAxis(float value);
+
+    // ---- Engine ----
+    void BeginFrame();
+
+    // ---- Read by game code ----
+    bool GetKeyDown(Key k) const { return down_[Index(k)]; }
+    bool GetKeyUp(Key k) const { return up_[Index(k)]; }
+    bool GetKey(Key k) const { return held_[Index(k)]; }
+    const std::string& textThisFrame() const { return text_; }
+    const std::vector<PointerInput>& pointersThisFrame() const { return pointers_; }
+    // The axis set by the input script or a controller stick, if one was set since the last
+    // release; the on-screen joystick reads it.
+    std::optional<float> axisOverride() const { return axis_; }
+    Vector2 lastPointerPosition() const { return lastPointer_; }
+    bool pointerHeld() const { return pointerHeld_; }
+
+    // Static access for game code.
+    static bool KeyDown(Key k);
+    static bool KeyUp(Key k);
+    static bool KeyHeld(Key k);
+
+private:
+    static size_t Index(Key k) { return static_cast<size_t>(k); }
+    struct KeyEvent {
+        Key key;
+        bool down;
+    };
+    std::vector<KeyEvent> queuedKeys_;
+    std::vector<PointerInput> queuedPointers_;
+    std::string queuedText_;
+    std::optional<float> queuedAxis_;
+    bool axisQueued_ = false;
+
+    std::array<bool, static_cast<size_t>(Key::Count)> down_{}, up_{}, held_{};
+    std::vector<PointerInput> pointers_;
+    std::string text_;
+    std::optional<float> axis_;
+    Vector2 lastPointer_{};
+    bool pointerHeld_ = false;
+};
+
+} // namespace lb

@@ -1,0 +1,53 @@
+#include "platform/Math.hpp"
+
+namespace lb {
+
+Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
+    const float len = axis.Length();
+    if (len <= 0) return Identity();
+    axis = axis / len;
+    const float half = degrees * kDeg2Rad * 0.5f;
+    const float s = std::sin(half);
+    return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
+}
+
+Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
+    return AngleAxis(yDeg, {0, 1, 0}) * AngleAxis(xDeg, {1, 0, 0}) * AngleAxis(zDeg, {0, 0, 1});
+}
+
+Vector3 Quaternion::operator*(Vector3 v) const {
+    // v' = v + 2w(q x v) + 2 q x (q x v)
+    const Vector3 q{x, y, z};
+    auto cross = [](Vector3 a, Vector3 b) {
+        return Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    };
+    const Vector3 t = cross(q, v) * 2.0f;
+    return v + t * w + cross(q, t);
+}
+
+Vector3 Quaternion::EulerAngles() const {
+    // Inverse of Euler(): rotation order y * x * z.
+    const float sinx = 2.0f * (w * x - y * z);
+    float ex;
+    if (std::fabs(sinx) >= 1) ex = std::copysign(90.0f, sinx);
+    else ex = std::asin(sinx) * kRad2Deg;
+    const float ey = std::atan2(2.0f * (w * y + x * z), 1 - 2.0f * (x * x + y * y)) * kRad2Deg;
+    const float ez = std::atan2(2.0f * (w * z + x * y), 1 - 2.0f * (x * x + z * z)) * kRad2Deg;
+    auto wrap = [](float a) { return a < 0 ? a + 360.0f : a; };
+    return {wrap(ex), wrap(ey), wrap(ez)};
+}
+
+float Quaternion::ZAngle() const {
+    // Read from the up axis: a half-turn about y (mirroring) leaves it alone, so a 2D body
+    // keeps its spin whichever way the object faces.
+    const Vector3 u = (*this) * Vector3{0, 1, 0};
+    return std::atan2(-u.x, u.y) * kRad2Deg;
+}
+
+Quaternion Quaternion::Normalized() const {
+    const float n = std::sqrt(x * x + y * y + z * z + w * w);
+    if (n <= 0) return Identity();
+    return {x / n, y / n, z / n, w / n};
+}
+
+} // namespace lb

@@ -1,0 +1,79 @@
+#include "platform/Preferences.hpp"
+
+#include "platform/AtomicFile.hpp"
+#include "platform/Log.hpp"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace lb {
+
+void Preferences::Open(std::string path) {
+    path_ = std::move(path);
+    ints_.clear();
+    strings_.clear();
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return; // no file yet: defaults
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Line("Preferences file is corrupt, using defaults: " + path_);
+        return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it->is_number_integer()) {
+            const auto v = it->get<long long>();
+            if (v >= INT32_MIN && v <= INT32_MAX) ints_[it.key()] = static_cast<int>(v);
+        } else if (it->is_string()) {
+            strings_[it.key()] = it->get<std::string>();
+        }
+    }
+}
+
+int Preferences::GetInt(const std::string& key, int def) const {
+    auto it = ints_.find(key);
+    return it == ints_.end() ? def : it->second;
+}
+
+std::string Preferences::GetString(const std::string& key, const std::string& def) const {
+    auto it = strings_.find(key);
+    return it == strings_.end() ? def : it->second;
+}
+
+bool Preferences::HasKey(const std::string& key) const { return ints_.count(key) || strings_.count(key); }
+
+void Preferences::SetInt(const std::string& key, int v) {
+    strings_.erase(key);
+    ints_[key] = v;
+    Save();
+}
+
+void Preferences::SetString(const std::string& key, const std::string& v) {
+    ints_.erase(key);
+    strings_[key] = v;
+    Save();
+}
+
+void Preferences::DeleteKey(const std::string& key) {
+    ints_.erase(key);
+    strings_.erase(key);
+    Save();
+}
+
+bool Preferences::Save() const {
+    if (path_.empty()) return true;
+    nlohmann::json j = nlohmann::json::object();
+    for (const auto& [k, v] : ints_) j[k] = v;
+    for (const auto& [k, v] : strings_) j[k] = v;
+    std::string error;
+    const std::string text = j.dump(2) + "\n";
+    if (!WriteFileAtomically(path_, text.data(), text.size(), error)) {
+        Log::Line("Could not save preferences: " + error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace lb

@@ -1,0 +1,32 @@
+#pragma once
+// Named integers and strings kept in a file (JSON). Every change is written at once, and
+// atomically (a temporary file renamed over the old one); a corrupt or unreadable file
+// gives defaults and a log line, never a crash.
+#include <map>
+#include <string>
+
+namespace lb {
+
+class Preferences {
+public:
+    Preferences() = default;
+    explicit Preferences(std::string path) { Open(std::move(path)); }
+    void Open(std::string path);
+    const std::string& path() const { return path_; }
+
+    int GetInt(const std::string& key, int def = 0) const;
+    std::string GetString(const std::string& key, const std::string& def = "") const;
+    bool HasKey(const std::string& key) const;
+    void SetInt(const std::string& key, int v);
+    void SetString(const std::string& key, const std::string& v);
+    void DeleteKey(const std::string& key);
+    // Returns false (and logs) when the file could not be written.
+    bool Save() const;
+
+private:
+    std::string path_;
+    std::map<std::string, int> ints_;
+    std::map<std::string, std::string> strings_;
+};
+
+} // namespace lb

@@ -1,0 +1,148 @@
+#include "platform/RoutineScheduler.hpp"
+
+#include "platform/Behaviour.hpp"
+#include "platform/Time.hpp"
+
+#include <algorithm>
+
+namespace lb {
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    const std::uint64_t id = nextId_++;
+    auto done = h.promise().done;
+    entries_.push_back(Entry{&owner, owner.LifeToken(), h, id});
+    Resume(entries_.size() - 1);
+    return RoutineHandle(std::move(done), id);
+}
+
+void RoutineScheduler::Destroy(Entry& e) {
+    if (e.handle) {
+        *e.handle.promise().done = true;
+        e.handle.destroy();
+        e.handle = {};
+    }
+}
+
+void RoutineScheduler::Resume(size_t index) {
+    Entry& e = entries_[index];
+    if (e.stopped || !e.handle) return;
+    e.handle.promise().wait = WaitKind::None;
+    e.running = true;
+    ++depth_;
+    Routine::Handle h = e.handle; // entries_ may grow (and move) while the routine runs
+    h.resume();
+    --depth_;
+    Entry& after = entries_[index];
+    after.running = false;
+    if (h.done() || after.stopped) {
+        after.stopped = true;
+        Destroy(after);
+    }
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& handle) {
+    for (auto& e : entries_) {
+        if (e.id == handle.id() && !e.stopped) {
+            e.stopped = true;
+            if (!e.running) Destroy(e);
+        }
+    }
+}
+
+void RoutineScheduler::StopAll(const Behaviour& owner) {
+    for (auto& e : entries_) {
+        if (e.owner == &owner && !e.stopped) {
+            e.stopped = true;
+            if (!e.running) Destroy(e);
+        }
+    }
+}
+
+bool RoutineScheduler::Due(const Entry& e, WaitKind phase) const {
+    if (e.stopped || !e.handle || e.running) return false;
+    const auto& p = e.handle.promise();
+    switch (p.wait) {
+    case WaitKind::Seconds: return phase == WaitKind::Frame && time_.time() >= p.wakeTime;
+    case WaitKind::Frame: return phase == WaitKind::Frame && framePhase_ > p.frame;
+    case WaitKind::EndOfFrame: return phase == WaitKind::EndOfFrame && endPhase_ > p.frame;
+    case WaitKind::Routine: return phase == WaitKind::Frame && (!p.awaited || *p.awaited);
+    case WaitKind::None: return false;
+    }
+    return false;
+}
+
+void RoutineScheduler::ResumeFrame() {
+    ++framePhase_;
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (entries_[i].life.expired()) {
+            entries_[i].stopped = true;
+            Destroy(entries_[i]);
+            continue;
+        }
+        if (Due(entries_[i], WaitKind::Frame)) Resume(i);
+    }
+    const double now = time_.time();
+    const size_t nd = delayed_.size();
+    for (size_t i = 0; i < nd; ++i) {
+        if (delayed_[i].cancelled || delayed_[i].due > now) continue;
+        delayed_[i].cancelled = true;
+        if (delayed_[i].life.expired()) continue;
+        Behaviour* owner = delayed_[i].owner;
+        const std::string method = delayed_[i].method;
+        owner->CallMethod(method);
+    }
+    Compact();
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+    ++endPhase_;
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (!entries_[i].life.expired() && Due(entries_[i], WaitKind::EndOfFrame)) Resume(i);
+    Compact();
+}
+
+void RoutineScheduler::Compact() {
+    if (depth_ > 0) return;
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [](const Entry& e) { return e.stopped && !e.running; }),
+                   entries_.end());
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return d.cancelled; }),
+                   delayed_.end());
+}
+
+void RoutineScheduler::Invoke(Behaviour& owner, std::string method, float seconds) {
+    delayed_.push_back(Delayed{&owner, owner.LifeToken(), std::move(method), time_.time() + seconds});
+}
+
+void RoutineScheduler::CancelInvoke(const Behaviour& owner) {
+    for (auto& d : delayed_)
+        if (d.owner == &owner) d.cancelled = true;
+}
+
+bool RoutineScheduler::IsInvoking(const Behaviour& owner, std::string_view method) const {
+    return std::any_of(delayed_.begin(), delayed_.end(), [&](const Delayed& d) {
+        return !d.cancelled && d.owner == &owner && (method.empty() || d.method == method);
+    });
+}
+
+void RoutineScheduler::Clear() {
+    for (auto& e : entries_) {
+        e.stopped = true;
+        if (!e.running) Destroy(e);
+    }
+    delayed_.clear();
+    Compact();
+}
+
+size_t RoutineScheduler::ActiveCount() const {
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
+}
+
+} // namespace lb

@@ -1,0 +1,69 @@
+#pragma once
+// Keeps the started routines and delayed calls of every component and resumes them at
+// their moments of the frame. Owned by the Engine.
+#include "platform/Object.hpp"
+#include "platform/Routine.hpp"
+
+#include <string>
+#include <vector>
+
+namespace lb {
+
+class Behaviour;
+class Time;
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const Time& time) : time_(time) {}
+    ~RoutineScheduler();
+
+    RoutineHandle Start(Behaviour& owner, Routine routine);
+    void Stop(const RoutineHandle& handle);
+    void StopAll(const Behaviour& owner);
+
+    void Invoke(Behaviour& owner, std::string method, float seconds);
+    void CancelInvoke(const Behaviour& owner);
+    bool IsInvoking(const Behaviour& owner, std::string_view method) const;
+
+    // Resumes routines waiting on game seconds that have passed and those waiting one frame
+    // (begun in an earlier frame), then due delayed calls.
+    void ResumeFrame();
+    void ResumeEndOfFrame();
+    // Drops everything (scene unload, engine shutdown).
+    void Clear();
+    size_t ActiveCount() const;
+    // Counters of the routine phases run so far; a one-frame wait ends at a later phase.
+    std::uint64_t FramePhase() const { return framePhase_; }
+    std::uint64_t EndPhase() const { return endPhase_; }
+
+private:
+    struct Entry {
+        Behaviour* owner;
+        std::weak_ptr<char> life;
+        Routine::Handle handle;
+        std::uint64_t id;
+        bool stopped = false;
+        bool running = false;
+    };
+    struct Delayed {
+        Behaviour* owner;
+        std::weak_ptr<char> life;
+        std::string method;
+        double due;
+        bool cancelled = false;
+    };
+    void Resume(size_t index);
+    void Compact();
+    bool Due(const Entry& e, WaitKind phase) const;
+    void Destroy(Entry& e);
+
+    const Time& time_;
+    std::vector<Entry> entries_;
+    std::vector<Delayed> delayed_;
+    std::uint64_t nextId_ = 1;
+    std::uint64_t framePhase_ = 0;
+    std::uint64_t endPhase_ = 0;
+    int depth_ = 0; // resumes in progress: compaction waits until none is
+};
+
+} // namespace lb

@@ -1,0 +1,216 @@
+#include "platform/Scene.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/Log.hpp"
+
+#include <algorithm>
+
+namespace lb {
+
+Scene::Scene(std::string name, std::string path, int buildIndex)
+    : name_(std::move(name)), path_(std::move(path)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() { DestroyAll(); }
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject* g = objects_.back().get();
+    if (parent) g->transform().SetParent(parent, false);
+    return g;
+}
+
+GameObject* Scene::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
+    BeginBuild();
+    GameObject* g = prefab.Build(*this);
+    if (g) {
+        if (parent) g->transform().SetParent(parent, false);
+        g->transform().SetPosition(position);
+        g->transform().SetRotation(rotation);
+    }
+    EndBuild();
+    return g;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation) {
+    if (!original.source()) {
+        Log::Line("Instantiate: \"" + original.name + "\" has no template to copy");
+        return nullptr;
+    }
+    GameObject* g = Instantiate(*original.source(), position, rotation);
+    if (g) g->SetSource(original.source());
+    return g;
+}
+
+void Scene::Register(Component& c) {
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (!b) return;
+    behaviours_.push_back(b);
+    if (building_ > 0) pendingWake_.push_back(b);
+    else if (c.gameObject().activeInHierarchy()) Wake(*b);
+}
+
+void Scene::Wake(Behaviour& b) {
+    if (b.awoken_ || b.DestroyRequested()) return;
+    b.awoken_ = true;
+    b.Awake();
+    b.RefreshLive();
+}
+
+void Scene::EndBuild() {
+    if (--building_ > 0) return;
+    // Awake may instantiate more (it then batches and wakes its own); take the list first.
+    std::vector<Behaviour*> wake;
+    wake.swap(pendingWake_);
+    for (Behaviour* b : wake)
+        if (b->gameObject().activeInHierarchy()) Wake(*b);
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object.DestroyRequested()) return;
+    object.MarkDestroy();
+    pendingDestroy_.push_back(&object);
+}
+
+void Scene::Destroy(Component& component) {
+    if (dynamic_cast<Transform*>(&component) || component.DestroyRequested()) return;
+    component.destroyRequested_ = true;
+    pendingDestroyComponents_.push_back(&component);
+}
+
+void Scene::DestroyImmediate(GameObject& object) {
+    Destroy(object);
+    FlushDestroyed();
+}
+
+void Scene::Teardown(Behaviour& b) {
+    b.StopAllRoutines();
+    if (b.live_) {
+        b.live_ = false;
+        b.OnDisable();
+    }
+    if (b.awoken_) {
+        b.awoken_ = false;
+        b.OnDestroy();
+    }
+    b.started_ = true; // never starts now
+}
+
+void Scene::FlushDestroyed() {
+    if (pendingDestroy_.empty() && pendingDestroyComponents_.empty()) return;
+    // OnDestroy may destroy more; go on until nothing new was asked for.
+    while (!pendingDestroy_.empty() || !pendingDestroyComponents_.empty()) {
+        std::vector<GameObject*> roots;
+        roots.swap(pendingDestroy_);
+        for (GameObject* root : roots) {
+            root->VisitHierarchy(true, [](const GameObject& g) {
+                for (const auto& c : g.components())
+                    if (auto* b = dynamic_cast<Behaviour*>(c.get())) Teardown(*b);
+                return true;
+            });
+        }
+        std::vector<Component*> comps;
+        comps.swap(pendingDestroyComponents_);
+        for (Component* c : comps) {
+            if (auto* b = dynamic_cast<Behaviour*>(c)) Teardown(*b);
+        }
+    }
+    // Unlink destroyed objects from surviving parents.
+    for (auto& o : objects_) {
+        if (!o->destroyRequested_) continue;
+        Transform* p = o->transform().parent();
+        if (p && !p->gameObject().destroyRequested_) {
+            auto& sib = p->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), &o->transform()), sib.end());
+        }
+    }
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
+                                     [](Behaviour* b) { return b->DestroyRequested(); }),
+                      behaviours_.end());
+    for (auto& o : objects_) {
+        if (o->destroyRequested_) continue;
+        auto& cs = o->components_;
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->DestroyRequested(); }), cs.end());
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyRequested_; }),
+                   objects_.end());
+}
+
+void Scene::DestroyAll() {
+    for (auto& o : objects_) o->MarkDestroy();
+    pendingDestroy_.clear();
+    pendingDestroyComponents_.clear();
+    const std::vector<Behaviour*> all = behaviours_;
+    for (Behaviour* b : all) Teardown(*b);
+    // OnDestroy may have created objects; they go as well.
+    for (auto& o : objects_) o->MarkDestroy();
+    behaviours_.clear();
+    pendingWake_.clear();
+    // Children before parents is not needed: transforms hold plain pointers only.
+    objects_.clear();
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    const size_t slash = name.find('/');
+    if (slash != std::string_view::npos) {
+        std::string_view first = name.substr(0, slash);
+        if (first.empty()) { // "/Root/child"
+            name = name.substr(1);
+            return Find(name);
+        }
+        for (const auto& o : objects_) {
+            if (o->transform().parent() || o->name != first || !o->activeInHierarchy()) continue;
+            Transform* t = o->transform().Find(name.substr(slash + 1));
+            if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+        }
+        return nullptr;
+    }
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy() && !o->DestroyRequested() && o->name == name) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy() && !o->DestroyRequested() && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy() && !o->DestroyRequested() && o->tag == tag) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> Scene::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (!o->transform().parent()) out.push_back(o.get());
+    return out;
+}
+
+void Scene::MoveTo(GameObject& root, Scene& target) {
+    if (&target == this) return;
+    std::vector<GameObject*> moving;
+    root.VisitHierarchy(true, [&](const GameObject& g) {
+        moving.push_back(const_cast<GameObject*>(&g));
+        return true;
+    });
+    for (GameObject* g : moving) {
+        auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == g; });
+        if (it == objects_.end()) continue;
+        target.objects_.push_back(std::move(*it));
+        objects_.erase(it);
+        g->scene_ = &target;
+        for (const auto& c : g->components()) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b) continue;
+            behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b), behaviours_.end());
+            pendingWake_.erase(std::remove(pendingWake_.begin(), pendingWake_.end(), b), pendingWake_.end());
+            target.behaviours_.push_back(b);
+            if (!b->awoken_ && g->activeInHierarchy()) target.Wake(*b);
+        }
+    }
+}
+
+} // namespace lb

@@ -1,0 +1,104 @@
+#pragma once
+// A loaded scene: owns its objects, wakes their components, and removes destroyed objects
+// at the end of the frame.
+#include "platform/Math.hpp"
+#include "platform/Prefab.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lb {
+
+class GameObject;
+class Transform;
+class Behaviour;
+class Component;
+
+class Scene {
+public:
+    Scene(std::string name, std::string path, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    const std::string& path() const { return path_; }
+    int buildIndex() const { return buildIndex_; }
+
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // A copy of the template at the position and rotation (world values).
+    GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
+    GameObject* Instantiate(const PrefabRef& prefab, Vector3 position, Quaternion rotation) {
+        return prefab ? Instantiate(*prefab, position, rotation) : nullptr;
+    }
+    // Copies a scene object by its template (objects built from data keep theirs).
+    GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation);
+
+    // Deferred to the end of the frame; children go with their parent.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DestroyImmediate(GameObject& object);
+
+    // Active objects only, in creation order. A name with "/" is a path from a root object.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    // Every object, inactive included.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> RootObjects() const;
+    template <class T> T* FindComponent(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindComponents(bool includeInactive = false) const;
+
+    // Components added inside a batch wake (Awake, OnEnable) when the outermost batch ends,
+    // in the order they were added, so they can find each other on creation.
+    void BeginBuild() { ++building_; }
+    void EndBuild();
+    bool building() const { return building_ > 0; }
+
+    // Behaviours in wake order (engine iteration).
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+
+    // Called by the engine.
+    void Register(Component& c);
+    void FlushDestroyed();
+    void DestroyAll();
+    // Moves a root object and its children into another scene (survival across loads).
+    void MoveTo(GameObject& root, Scene& target);
+    void Wake(Behaviour& b);
+
+private:
+    std::string name_, path_;
+    int buildIndex_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> pendingWake_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<Component*> pendingDestroyComponents_;
+    int building_ = 0;
+    static void Teardown(Behaviour& b);
+};
+
+} // namespace lb
+
+#include "platform/GameObject.hpp"
+
+namespace lb {
+template <class T> T* Scene::FindComponent(bool includeInactive) const {
+    for (const auto& o : objects_) {
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        if (T* c = o->GetComponent<T>()) return c;
+    }
+    return nullptr;
+}
+template <class T> std::vector<T*> Scene::FindComponents(bool includeInactive) const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        for (T* c : o->GetComponents<T>()) out.push_back(c);
+    }
+    return out;
+}
+} // namespace lb

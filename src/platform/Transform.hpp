@@ -1,0 +1,67 @@
+#pragma once
+// Position, rotation (a quaternion) and scale, local to the parent, with the parent/child
+// hierarchy. World values are computed on demand from the chain of parents.
+#include "platform/Component.hpp"
+#include "platform/Math.hpp"
+
+#include <string_view>
+#include <vector>
+
+namespace lb {
+
+class Transform final : public Component {
+public:
+    // Local values.
+    Vector3 localPosition() const { return localPosition_; }
+    Quaternion localRotation() const { return localRotation_; }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalPosition(Vector3 p);
+    void SetLocalRotation(Quaternion q);
+    void SetLocalScale(Vector3 s);
+
+    // World values.
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 lossyScale() const;
+    void SetPosition(Vector3 p);
+    void SetRotation(Quaternion q);
+    Vector3 right() const { return rotation() * Vector3{1, 0, 0}; }
+    Vector3 up() const { return rotation() * Vector3{0, 1, 0}; }
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+    // Turns by the given Euler angles (degrees) about the object's own axes (applied after
+    // the current rotation), or about the world axes.
+    void Rotate(Vector3 eulerDegrees, bool worldSpace = false);
+    void Translate(Vector3 delta) { SetPosition(position() + delta); }
+    // True when the world right axis points to -x: the object faces the other way.
+    bool FacesLeft() const { return right().x < 0; }
+
+    // Hierarchy.
+    Transform* parent() const { return parent_; }
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+    const std::vector<Transform*>& children() const { return children_; }
+    // Child path lookup ("Panel/TxtTitulo"), inactive children included.
+    Transform* Find(std::string_view path) const;
+    Transform* root();
+    bool IsChildOf(const Transform* other) const;
+    int GetSiblingIndex() const;
+
+    // Counts every change to this transform's own local values; physics uses it to know
+    // when game code moved an object by hand.
+    unsigned version() const { return version_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    unsigned version_ = 0;
+};
+
+} // namespace lb
