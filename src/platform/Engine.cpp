@@ -104,6 +104,7 @@ void Engine::Frame(float unscaledDelta) {
 
     ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Present();
 
     routines_.ResumeEndOfFrame();
     EndOfFrame();

@@ -13,8 +13,10 @@ public:
     virtual void FixedStep(float /*dt*/) {}
     // After input is polled, before Update: deliver UI pointer events.
     virtual void BeforeUpdate() {}
-    // After LateUpdate: visibility changes, then drawing.
+    // After LateUpdate: visibility changes, then drawing (world first, then UI).
     virtual void AfterLateUpdate() {}
+    // After every system drew: screenshots and presenting the frame.
+    virtual void Present() {}
     // A scene is about to be unloaded (its objects still exist).
     virtual void OnSceneUnloading(Scene&) {}
     virtual void OnSceneLoaded(Scene&) {}
