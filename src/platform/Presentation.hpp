@@ -1,0 +1,27 @@
+#pragma once
+// The seam between the program and the presentation backends (window, renderer, audio
+// device, UI drawing). Headless runs install null backends: no window, a silent mixer,
+// and a software renderer only when a screenshot is asked for.
+#include <string>
+
+namespace lb {
+
+class Engine;
+
+struct PresentationOptions {
+    bool headless = true;
+    std::string screenshotPath; // write the last rendered frame as PNG at shutdown
+    int windowWidth = 1280, windowHeight = 720;
+    bool vsync = true;
+};
+
+// Adds the rendering, audio and UI systems to the engine. Returns false with a one-line
+// message (for example, no display without --headless).
+bool InstallPresentation(Engine& engine, const PresentationOptions& options, std::string& error);
+// Polls window and device events into the engine's Input. Returns false when the user
+// closed the window.
+bool PumpEvents(Engine& engine);
+// Writes the screenshot if one was asked for, closes the window and devices.
+bool ShutdownPresentation(Engine& engine, std::string& error);
+
+} // namespace lb
