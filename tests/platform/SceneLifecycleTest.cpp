@@ -1,0 +1,219 @@
+#include "platform/Engine.hpp"
+#include "platform/Scene.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace lb;
+
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+struct Probe : Behaviour {
+    explicit Probe(std::string i = "") : id(std::move(i)) {}
+    std::string id;
+    void Say(const std::string& what) {
+        if (g_log) g_log->push_back(id + "." + what);
+    }
+    void Awake() override { Say("Awake"); }
+    void OnEnable() override { Say("OnEnable"); }
+    void Start() override { Say("Start"); }
+    void FixedUpdate() override {
+        if (logFixed) Say("FixedUpdate");
+    }
+    bool logFixed = false;
+    void Update() override { Say("Update"); }
+    void LateUpdate() override { Say("LateUpdate"); }
+    void OnDisable() override { Say("OnDisable"); }
+    void OnDestroy() override { Say("OnDestroy"); }
+};
+
+struct LifecycleTest : ::testing::Test {
+    std::vector<std::string> log;
+    Engine engine;
+    Scene* scene = nullptr;
+    void SetUp() override {
+        g_log = &log;
+        scene = &engine.scenes().NewEmptyScene();
+    }
+    void TearDown() override { g_log = nullptr; }
+    Probe* Make(const std::string& id, Transform* parent = nullptr) {
+        GameObject* g = scene->CreateObject(id, parent);
+        return g->AddComponent<Probe>(id);
+    }
+    void Frame() { engine.Frame(1 / 60.0f); }
+};
+
+TEST_F(LifecycleTest, CallbacksInFrameOrder) {
+    Make("a")->logFixed = true;
+    Frame(); // 1/60 s: no fixed step yet
+    Frame(); // 2/60 s >= 0.02 s: one fixed step
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate",
+                                             "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsGetNoCallbacksUntilActivated) {
+    GameObject* g = scene->CreateObject("a");
+    g->SetActive(false);
+    g->AddComponent<Probe>("a");
+    Frame();
+    EXPECT_TRUE(log.empty());
+    g->SetActive(true);
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+    log.clear();
+    g->SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, ParentDeactivationReachesChildren) {
+    Probe* parent = Make("p");
+    Make("c", &parent->transform());
+    log.clear();
+    parent->gameObject().SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.OnDisable", "c.OnDisable"}));
+    EXPECT_EQ(scene->Find("c"), nullptr);
+}
+
+TEST_F(LifecycleTest, BuildBatchWakesAfterEveryComponentExists) {
+    scene->BeginBuild();
+    Make("a");
+    Make("b");
+    EXPECT_TRUE(log.empty());
+    scene->EndBuild();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrame) {
+    Probe* a = Make("a");
+    Make("child", &a->transform());
+    Frame();
+    log.clear();
+    Ref<Probe> ref(a);
+    scene->Destroy(a->gameObject());
+    EXPECT_TRUE(ref);
+    EXPECT_EQ(scene->objects().size(), 2u);
+    Frame();
+    // The frame still updated nothing destroyed: components are torn down at its end.
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "child.Update", "a.LateUpdate", "child.LateUpdate",
+                                             "a.OnDisable", "a.OnDestroy", "child.OnDisable", "child.OnDestroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(scene->objects().empty());
+}
+
+TEST_F(LifecycleTest, LookupsByNameTagAndPath) {
+    Probe* root = Make("CanvasInfo");
+    Probe* bar = Make("BarraVida", &root->transform());
+    bar->gameObject().tag = "Bar";
+    EXPECT_EQ(scene->Find("BarraVida"), &bar->gameObject());
+    EXPECT_EQ(scene->Find("CanvasInfo/BarraVida"), &bar->gameObject());
+    EXPECT_EQ(scene->FindWithTag("Bar"), &bar->gameObject());
+    EXPECT_EQ(root->transform().Find("BarraVida"), &bar->transform());
+    EXPECT_EQ(root->transform().Find("Missing/X"), nullptr);
+    bar->gameObject().SetActive(false);
+    EXPECT_EQ(scene->Find("BarraVida"), nullptr);               // finds active objects only
+    EXPECT_EQ(root->transform().Find("BarraVida"), &bar->transform()); // child paths see inactive ones
+}
+
+TEST_F(LifecycleTest, MessagesAndDelayedCallsByName) {
+    Probe* a = Make("a");
+    int jumps = 0;
+    a->RegisterMethod("Saltar", [&] { ++jumps; });
+    EXPECT_TRUE(a->gameObject().SendMessage("Saltar"));
+    EXPECT_FALSE(a->gameObject().SendMessage("Volar"));
+    a->Invoke("Saltar", 0.1f);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(jumps, 1);
+    Frame();
+    EXPECT_EQ(jumps, 2);
+    EXPECT_FALSE(a->IsInvoking("Saltar"));
+}
+
+struct Spawner : Behaviour {
+    std::vector<std::string>* out = nullptr;
+    Routine Co() {
+        out->push_back("outer-1");
+        StartRoutine(Inner());
+        out->push_back("outer-2");
+        co_return;
+    }
+    Routine Inner() {
+        out->push_back("inner-1");
+        co_await WaitFrame{};
+        out->push_back("inner-2");
+    }
+};
+
+TEST_F(LifecycleTest, RoutineStartedInsideAnotherRunsItsFirstStepAtOnce) {
+    auto* s = scene->CreateObject("s")->AddComponent<Spawner>();
+    s->out = &log;
+    s->StartRoutine(s->Co());
+    EXPECT_EQ(log, (std::vector<std::string>{"outer-1", "inner-1", "outer-2"}));
+    Frame();
+    EXPECT_EQ(log.back(), "inner-2");
+}
+
+// Scenes by build index through a loader that builds them in code.
+struct SceneLoadTest : LifecycleTest {
+    void SetUp() override {
+        LifecycleTest::SetUp();
+        engine.scenes().SetBuildList({"scenes/Menu.json", "scenes/Nivel_1.json"});
+        engine.scenes().SetLoader([this](const std::string& path, Scene& s, std::string& error) {
+            if (path.find("Broken") != std::string::npos) {
+                error = path + ": object \"X\": field \"y\": broken";
+                return false;
+            }
+            GameObject* g = s.CreateObject("Root" + SceneManager::NameFromPath(path));
+            g->AddComponent<Probe>(g->name);
+            return true;
+        });
+        std::string error;
+        ASSERT_TRUE(engine.scenes().LoadNow(0, error)) << error;
+        scene = &engine.scenes().activeScene();
+    }
+};
+
+TEST_F(SceneLoadTest, LoadIsDeferredAndCallsAfterItActOnTheOldScene) {
+    EXPECT_EQ(engine.scenes().activeScene().name(), "Menu");
+    EXPECT_EQ(engine.scenes().activeScene().buildIndex(), 0);
+    Frame();
+    log.clear();
+    engine.scenes().LoadScene(1);
+    EXPECT_EQ(engine.scenes().activeScene().name(), "Menu");
+    EXPECT_NE(engine.scenes().activeScene().Find("RootMenu"), nullptr);
+    Frame();
+    EXPECT_EQ(engine.scenes().activeScene().name(), "Nivel_1");
+    EXPECT_EQ(engine.scenes().activeScene().buildIndex(), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"RootMenu.Update", "RootMenu.LateUpdate", "RootMenu.OnDisable",
+                                             "RootMenu.OnDestroy", "RootNivel_1.Awake", "RootNivel_1.OnEnable"}));
+}
+
+TEST_F(SceneLoadTest, SurvivorsKeepLivingAcrossLoads) {
+    GameObject* keep = engine.scenes().activeScene().CreateObject("AccesoFicheros");
+    keep->AddComponent<Probe>("keep");
+    engine.scenes().DontDestroyOnLoad(*keep);
+    engine.scenes().LoadScene(1);
+    Frame();
+    EXPECT_EQ(engine.scenes().persistentScene().Find("AccesoFicheros"), keep);
+    log.clear();
+    Frame();
+    EXPECT_NE(std::find(log.begin(), log.end(), "keep.Update"), log.end());
+}
+
+TEST_F(SceneLoadTest, BrokenSceneKeepsTheOldOneAndReportsTheError) {
+    engine.scenes().SetBuildList({"scenes/Menu.json", "scenes/Broken.json"});
+    engine.scenes().LoadScene(1);
+    Frame();
+    EXPECT_EQ(engine.scenes().activeScene().name(), "Menu");
+    EXPECT_NE(engine.loadError().find("field \"y\""), std::string::npos);
+}
+
+TEST_F(SceneLoadTest, TimeSinceLevelLoadRestartsWithEachScene) {
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_NEAR(engine.time().timeSinceLevelLoad(), 0.5, 1e-4);
+    engine.scenes().LoadScene(1);
+    Frame();
+    EXPECT_NEAR(engine.time().timeSinceLevelLoad(), 0.0, 1e-4);
+}
+
+} // namespace
