@@ -1,0 +1,353 @@
+#include "platform/anim/Animator.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/Fields.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Log.hpp"
+#include "platform/anim/AnimationTargets.hpp"
+#include "platform/anim/AnimatorController.hpp"
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace lb {
+
+namespace {
+// Below this, two animated values count as equal: skipping the write keeps a transform's
+// change counter still, so physics does not take a held pose for a move by hand.
+constexpr float kSame = 1e-6f;
+
+bool Near(float a, float b) { return std::fabs(a - b) <= kSame; }
+bool Near(Vector3 a, Vector3 b) { return Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z); }
+} // namespace
+
+struct Animator::Impl {
+    struct Layer {
+        int state = 0;
+        float time = 0;      // seconds into the state (clip time, before wrapping)
+        bool entered = true; // the state began at time 0 and has not advanced yet
+    };
+    // Where one clip track writes; resolved on first use.
+    struct Binding {
+        bool resolved = false;
+        Ref<Transform> transform;
+        Ref<Component> graphicOwner;
+        AnimGraphic graphic;
+    };
+
+    AnimatorControllerRef controller;
+    std::vector<float> values;
+    std::vector<Layer> layers;
+    std::vector<std::vector<Binding>> bindings; // [clip][track]
+    std::set<std::string, std::less<>> warned;
+
+    const AnimParameter* Param(std::string_view name) const {
+        if (!controller) return nullptr;
+        const int i = controller->FindParameter(name);
+        return i < 0 ? nullptr : &controller->parameters[static_cast<size_t>(i)];
+    }
+    // Looks a parameter up for a Set/Get of the given kind; logs a missing or mismatched
+    // name once per animator and returns null.
+    float* Slot(const Animator& a, std::string_view name, AnimParamKind want, bool triggerOk);
+    float* Value(std::string_view name) {
+        if (!controller) return nullptr;
+        const int i = controller->FindParameter(name);
+        return i < 0 ? nullptr : &values[static_cast<size_t>(i)];
+    }
+};
+
+namespace {
+
+bool ConditionHolds(const AnimCondition& c, float v) {
+    switch (c.mode) {
+    case AnimConditionMode::If: return v != 0;
+    case AnimConditionMode::IfNot: return v == 0;
+    case AnimConditionMode::Greater: return v > c.threshold;
+    case AnimConditionMode::Less: return v < c.threshold;
+    case AnimConditionMode::Equals: return std::lround(v) == std::lround(c.threshold);
+    case AnimConditionMode::NotEqual: return std::lround(v) != std::lround(c.threshold);
+    }
+    return false;
+}
+
+// Whether the step from `prev` to `now` (normalized times) reached the exit time. On a
+// looping clip an exit time below 1 comes round once per loop.
+bool ExitReached(float prev, float now, float exit, bool loop, bool entered) {
+    if (!loop || exit >= 1) return now >= exit;
+    const float k = std::floor(now - exit);
+    if (k < 0) return false;
+    const float at = k + exit;
+    return entered ? at >= prev : at > prev;
+}
+
+// The clip time to sample: wrapped on loops, held at the ends otherwise.
+float SampleTime(const AnimClip& clip, float t) {
+    if (clip.loop) {
+        float w = std::fmod(t, clip.length);
+        if (w < 0) w += clip.length;
+        // Landing exactly on the end of a loop shows the last key, not the first.
+        if (w == 0 && t > 0) w = clip.length;
+        return w;
+    }
+    return mathf::Clamp(t, 0, clip.length);
+}
+
+// Linear interpolation between the keys around t (held before the first and after the last).
+void Sample(const AnimTrack& track, float t, float out[4]) {
+    const auto& k = track.keys;
+    size_t i = 0;
+    while (i + 1 < k.size() && k[i + 1].time <= t) ++i;
+    if (i + 1 >= k.size() || t <= k[i].time) {
+        for (int c = 0; c < 4; ++c) out[c] = k[i].value[c];
+        return;
+    }
+    const float span = k[i + 1].time - k[i].time;
+    const float f = span > 0 ? (t - k[i].time) / span : 1.0f;
+    for (int c = 0; c < 4; ++c) out[c] = k[i].value[c] + (k[i + 1].value[c] - k[i].value[c]) * f;
+}
+
+const SpriteRef& StepSprite(const AnimTrack& track, float t) {
+    size_t i = 0;
+    while (i + 1 < track.keys.size() && track.keys[i + 1].time <= t) ++i;
+    return track.keys[i].sprite;
+}
+
+} // namespace
+
+Animator::Animator() : impl_(std::make_unique<Impl>()) {}
+Animator::~Animator() = default;
+
+void Animator::Load(Fields& f) {
+    f.Read("controller", controllerName);
+    f.Read("speed", speed);
+    if (!controllerName.empty()) {
+        std::string error;
+        auto ctl = AnimatorController::Load(controllerName, error);
+        if (!ctl) f.Fail("controller", error);
+        SetController(std::move(ctl));
+    }
+}
+
+void Animator::Awake() {
+    if (impl_->controller || controllerName.empty()) return;
+    std::string error;
+    auto ctl = AnimatorController::Load(controllerName, error);
+    if (!ctl) Log::Line("Animator \"" + name() + "\": " + error);
+    SetController(std::move(ctl));
+}
+
+void Animator::LateUpdate() {
+    // Scaled frame time: a paused game (time scale 0) holds every pose.
+    Evaluate(Engine::Current().time().deltaTime());
+}
+
+void Animator::SetController(AnimatorControllerRef controller) {
+    Impl& m = *impl_;
+    m.controller = std::move(controller);
+    m.values.clear();
+    m.layers.clear();
+    m.bindings.clear();
+    if (!m.controller) return;
+    for (const auto& p : m.controller->parameters) m.values.push_back(p.defaultValue);
+    for (const auto& l : m.controller->layers) m.layers.push_back(Impl::Layer{l.defaultState, 0, true});
+    m.bindings.resize(m.controller->clips.size());
+    for (size_t c = 0; c < m.controller->clips.size(); ++c) m.bindings[c].resize(m.controller->clips[c].tracks.size());
+}
+
+const AnimatorControllerRef& Animator::controller() const { return impl_->controller; }
+
+namespace {
+const char* KindName(AnimParamKind k) {
+    switch (k) {
+    case AnimParamKind::Bool: return "bool";
+    case AnimParamKind::Float: return "float";
+    case AnimParamKind::Int: return "int";
+    case AnimParamKind::Trigger: return "trigger";
+    }
+    return "?";
+}
+} // namespace
+
+float* Animator::Impl::Slot(const Animator& a, std::string_view name, AnimParamKind want, bool triggerOk) {
+    const AnimParameter* p = Param(name);
+    const bool fits = p && (p->kind == want || (triggerOk && p->kind == AnimParamKind::Trigger));
+    if (fits) return Value(name);
+    if (warned.insert(std::string(name)).second) {
+        const std::string who = "Animator \"" + a.name() + "\": parameter \"" + std::string(name) + "\" ";
+        Log::Line(p ? who + "is a " + KindName(p->kind) + ", not a " + KindName(want) : who + "does not exist");
+    }
+    return nullptr;
+}
+
+void Animator::SetBool(std::string_view n, bool v) {
+    if (float* s = impl_->Slot(*this, n, AnimParamKind::Bool, false)) *s = v ? 1.0f : 0.0f;
+}
+bool Animator::GetBool(std::string_view n) const {
+    const float* s = impl_->Slot(*this, n, AnimParamKind::Bool, true);
+    return s && *s != 0;
+}
+void Animator::SetFloat(std::string_view n, float v) {
+    if (float* s = impl_->Slot(*this, n, AnimParamKind::Float, false)) *s = v;
+}
+float Animator::GetFloat(std::string_view n) const {
+    const float* s = impl_->Slot(*this, n, AnimParamKind::Float, false);
+    return s ? *s : 0.0f;
+}
+void Animator::SetInteger(std::string_view n, int v) {
+    if (float* s = impl_->Slot(*this, n, AnimParamKind::Int, false)) *s = static_cast<float>(v);
+}
+int Animator::GetInteger(std::string_view n) const {
+    const float* s = impl_->Slot(*this, n, AnimParamKind::Int, false);
+    return s ? static_cast<int>(std::lround(*s)) : 0;
+}
+void Animator::SetTrigger(std::string_view n) {
+    if (float* s = impl_->Slot(*this, n, AnimParamKind::Trigger, false)) *s = 1.0f;
+}
+void Animator::ResetTrigger(std::string_view n) {
+    if (float* s = impl_->Slot(*this, n, AnimParamKind::Trigger, false)) *s = 0.0f;
+}
+bool Animator::HasParameter(std::string_view n) const { return impl_->Param(n) != nullptr; }
+
+void Animator::Play(const std::string& state, int layer) {
+    Impl& m = *impl_;
+    if (!m.controller || layer < 0 || layer >= layerCount()) {
+        if (m.warned.insert("layer " + std::to_string(layer)).second)
+            Log::Line("Animator \"" + name() + "\": no layer " + std::to_string(layer));
+        return;
+    }
+    const int s = m.controller->layers[static_cast<size_t>(layer)].FindState(state);
+    if (s < 0) {
+        if (m.warned.insert("state " + state).second)
+            Log::Line("Animator \"" + name() + "\": state \"" + state + "\" does not exist");
+        return;
+    }
+    m.layers[static_cast<size_t>(layer)] = Impl::Layer{s, 0, true};
+}
+
+std::string Animator::CurrentStateName(int layer) const {
+    const Impl& m = *impl_;
+    if (!m.controller || layer < 0 || layer >= layerCount()) return {};
+    const auto& l = m.controller->layers[static_cast<size_t>(layer)];
+    return l.states[static_cast<size_t>(m.layers[static_cast<size_t>(layer)].state)].name;
+}
+
+bool Animator::IsInState(std::string_view state, int layer) const {
+    const Impl& m = *impl_;
+    if (!m.controller || layer < 0 || layer >= layerCount()) return false;
+    const auto& l = m.controller->layers[static_cast<size_t>(layer)];
+    return l.states[static_cast<size_t>(m.layers[static_cast<size_t>(layer)].state)].name == state;
+}
+
+float Animator::NormalizedTime(int layer) const {
+    const Impl& m = *impl_;
+    if (!m.controller || layer < 0 || layer >= layerCount()) return 0;
+    const Impl::Layer& L = m.layers[static_cast<size_t>(layer)];
+    const AnimState& st = m.controller->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(L.state)];
+    const float len = st.clip >= 0 ? m.controller->clips[static_cast<size_t>(st.clip)].length : 1.0f;
+    return L.time / len;
+}
+
+int Animator::layerCount() const { return static_cast<int>(impl_->layers.size()); }
+
+void Animator::Evaluate(float seconds) {
+    Impl& m = *impl_;
+    if (!m.controller) return;
+    const AnimatorController& ctl = *m.controller;
+    for (size_t li = 0; li < m.layers.size(); ++li) {
+        Impl::Layer& L = m.layers[li];
+        const AnimLayer& layer = ctl.layers[li];
+
+        const AnimState& st = layer.states[static_cast<size_t>(L.state)];
+        const AnimClip* clip = st.clip >= 0 ? &ctl.clips[static_cast<size_t>(st.clip)] : nullptr;
+        const float len = clip ? clip->length : 1.0f;
+        const bool loop = clip ? clip->loop : false;
+        const float prev = L.time / len;
+        L.time += seconds * speed * st.speed;
+        const float now = L.time / len;
+
+        // At most one transition per layer and evaluation, the first that holds.
+        for (const AnimTransition& t : layer.transitions) {
+            if (t.from != AnimTransition::kAnyState && t.from != L.state) continue;
+            if (t.from == AnimTransition::kAnyState && t.to == L.state && !t.canTransitionToSelf) continue;
+            if (t.hasExitTime && !ExitReached(prev, now, t.exitTime, loop, L.entered)) continue;
+            bool ok = true;
+            for (const AnimCondition& c : t.conditions)
+                ok = ok && ConditionHolds(c, m.values[static_cast<size_t>(c.parameter)]);
+            if (!ok) continue;
+            for (const AnimCondition& c : t.conditions)
+                if (ctl.parameters[static_cast<size_t>(c.parameter)].kind == AnimParamKind::Trigger)
+                    m.values[static_cast<size_t>(c.parameter)] = 0; // a trigger is spent by the transition it fires
+            L = Impl::Layer{t.to, 0, true};
+            break;
+        }
+        if (L.time != 0) L.entered = false;
+
+        // Pose of the (possibly new) current state.
+        const AnimState& cur = layer.states[static_cast<size_t>(L.state)];
+        if (cur.clip < 0) continue;
+        const AnimClip& c = ctl.clips[static_cast<size_t>(cur.clip)];
+        const float t = SampleTime(c, L.time);
+        auto& binds = m.bindings[static_cast<size_t>(cur.clip)];
+        for (size_t ti = 0; ti < c.tracks.size(); ++ti) {
+            const AnimTrack& track = c.tracks[ti];
+            Impl::Binding& b = binds[ti];
+            if (!b.resolved || (!b.transform && !b.graphicOwner)) {
+                if (b.resolved) continue; // the target was never there, or is gone: nothing to write
+                b.resolved = true;
+                Transform* tr = track.path.empty() ? &transform() : transform().Find(track.path);
+                if (!tr) {
+                    Log::Line("Animator \"" + name() + "\": clip \"" + c.name + "\": no child \"" + track.path + "\"");
+                    continue;
+                }
+                b.transform = tr;
+                if (track.property == AnimProperty::Sprite || track.property == AnimProperty::Color) {
+                    b.graphic = FindAnimGraphic(tr->gameObject());
+                    b.graphicOwner = b.graphic.owner;
+                    if (!b.graphic.owner)
+                        Log::Line("Animator \"" + name() + "\": clip \"" + c.name + "\": \"" + track.path +
+                                  "\" has nothing drawn to animate");
+                }
+            }
+            Transform* tr = b.transform.get();
+            if (!tr) continue;
+            switch (track.property) {
+            case AnimProperty::LocalPosition:
+            case AnimProperty::LocalScale: {
+                float v[4];
+                Sample(track, t, v);
+                const Vector3 value{v[0], v[1], v[2]};
+                if (track.property == AnimProperty::LocalPosition) {
+                    if (!Near(tr->localPosition(), value)) tr->SetLocalPosition(value);
+                } else if (!Near(tr->localScale(), value)) {
+                    tr->SetLocalScale(value);
+                }
+                break;
+            }
+            case AnimProperty::LocalRotation: {
+                float v[4];
+                Sample(track, t, v);
+                const Quaternion q = Quaternion::Euler(0, 0, v[0]);
+                const Quaternion old = tr->localRotation();
+                if (!(Near(old.x, q.x) && Near(old.y, q.y) && Near(old.z, q.z) && Near(old.w, q.w)))
+                    tr->SetLocalRotation(q);
+                break;
+            }
+            case AnimProperty::Sprite:
+                if (b.graphicOwner && b.graphic.sprite) *b.graphic.sprite = StepSprite(track, t);
+                break;
+            case AnimProperty::Color:
+                if (b.graphicOwner && b.graphic.color) {
+                    float v[4];
+                    Sample(track, t, v);
+                    Color& col = *b.graphic.color;
+                    // An rgb track leaves alpha to game code (fades, blinks).
+                    col = Color{v[0], v[1], v[2], track.channels == 4 ? v[3] : col.a};
+                }
+                break;
+            }
+        }
+    }
+}
+
+} // namespace lb
