@@ -30,6 +30,13 @@ void Input::BeginFrame() {
     down_.fill(false);
     up_.fill(false);
     for (const KeyEvent& e : queuedKeys_) {
+        if (recordHook_) {
+            InputEvent ev;
+            ev.type = InputEvent::Type::Key;
+            ev.key = e.key;
+            ev.down = e.down;
+            recordHook_(ev);
+        }
         const size_t i = Index(e.key);
         if (e.down) {
             if (!held_[i]) down_[i] = true;
@@ -43,13 +50,31 @@ void Input::BeginFrame() {
     pointers_.swap(queuedPointers_);
     queuedPointers_.clear();
     for (const PointerInput& p : pointers_) {
+        if (recordHook_) {
+            InputEvent ev;
+            ev.type = InputEvent::Type::Pointer;
+            ev.pointer = p;
+            recordHook_(ev);
+        }
         lastPointer_ = p.position;
         if (p.phase == PointerPhase::Press) pointerHeld_ = true;
         if (p.phase == PointerPhase::Release) pointerHeld_ = false;
     }
     text_.swap(queuedText_);
     queuedText_.clear();
+    if (recordHook_ && !text_.empty()) {
+        InputEvent ev;
+        ev.type = InputEvent::Type::Text;
+        ev.text = text_;
+        recordHook_(ev);
+    }
     if (axisQueued_) {
+        if (recordHook_) {
+            InputEvent ev;
+            ev.type = InputEvent::Type::Axis;
+            ev.axis = queuedAxis_.value_or(0.0f);
+            recordHook_(ev);
+        }
         axis_ = queuedAxis_;
         axisQueued_ = false;
     }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,17 @@ struct PointerInput {
     int pointerId = 0; // 0: mouse; touches use their finger id + 1
 };
 
+// One event as BeginFrame applies it; the input recorder listens to these.
+struct InputEvent {
+    enum class Type : std::uint8_t { Key, Text, Pointer, Axis };
+    Type type = Type::Key;
+    Key key = Key::Space;
+    bool down = false;
+    std::string text;
+    PointerInput pointer{PointerPhase::Press, {}, 0};
+    float axis = 0;
+};
+
 class Input {
 public:
     // ---- Queued by backends; applied at the next BeginFrame ----
@@ -39,6 +51,9 @@ public:
 
     // ---- Engine ----
     void BeginFrame();
+    // Called for every event BeginFrame applies, in the order applied (keys, pointers,
+    // text, axis). One listener at a time; an empty function removes it.
+    void SetRecordHook(std::function<void(const InputEvent&)> hook) { recordHook_ = std::move(hook); }
 
     // ---- Read by game code ----
     bool GetKeyDown(Key k) const { return down_[Index(k)]; }
@@ -75,6 +90,7 @@ private:
     std::optional<float> axis_;
     Vector2 lastPointer_{};
     bool pointerHeld_ = false;
+    std::function<void(const InputEvent&)> recordHook_;
 };
 
 } // namespace lb
