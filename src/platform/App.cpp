@@ -3,6 +3,7 @@
 #include "platform/Engine.hpp"
 
 #include <SDL_locale.h>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -39,18 +40,31 @@ std::string App::DefaultAssetDir() {
     return std::string(LASTBAR_SOURCE_DIR) + "/assets";
 }
 
+namespace {
+// The language part of a locale name, lower-cased ("es_ES.UTF-8" -> "es", "en-GB" -> "en");
+// empty for the plain C/POSIX locale, which names no language.
+std::string LanguageOfLocale(const std::string& locale) {
+    std::string code = locale.substr(0, locale.find_first_of("_-.@"));
+    for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (code == "c" || code == "posix") return {};
+    return code;
+}
+} // namespace
+
 std::string App::LanguageFromEnvironment() {
-    // The first of LC_ALL, LC_MESSAGES, LANG that is set decides, as the C library does.
+    // The first of LC_ALL, LC_MESSAGES, LANG that is set decides, as the C library does: a
+    // plain C/POSIX locale there means untranslated messages, and the OS setting below must
+    // not override it.
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
         if (v && *v) {
-            std::string s(v);
-            if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) break;
-            return s.substr(0, s.find_first_of("_.@"));
+            const std::string code = LanguageOfLocale(v);
+            return code.empty() ? "en" : code;
         }
     }
+    // None set: the platform's own preference list (LANGUAGE on Linux, the OS elsewhere).
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-        std::string code = locales[0].language ? locales[0].language : "";
+        std::string code = locales[0].language ? LanguageOfLocale(locales[0].language) : "";
         SDL_free(locales);
         if (!code.empty()) return code;
     }
