@@ -1,4 +1,6 @@
 #include "platform/ComponentRegistry.hpp"
+#include "platform/anim/AnimComponents.hpp"
+#include "platform/audio/AudioComponents.hpp"
 
 namespace lb {
 
@@ -7,6 +9,8 @@ void RegisterAllComponents() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterAnimComponents();
+    RegisterAudioComponents();
 }
 
 } // namespace lb

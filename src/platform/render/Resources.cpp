@@ -3,6 +3,7 @@
 #include "platform/App.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
+#include "platform/audio/ClipLength.hpp"
 
 #include <fstream>
 #include <map>
@@ -86,6 +87,7 @@ AudioClipRef LoadClip(const std::string& resourcePath) {
             auto c = std::make_shared<AudioClip>();
             c->name = resourcePath.substr(resourcePath.find_last_of('/') + 1);
             c->path = file;
+            c->length = MeasureClipLength(file); // from the header: known without a device
             clip = c;
             break;
         }

@@ -1,0 +1,5 @@
+#pragma once
+namespace lb {
+// Registers "AudioSource".
+void RegisterAudioComponents();
+} // namespace lb

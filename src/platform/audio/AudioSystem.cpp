@@ -1,0 +1,82 @@
+#include "platform/audio/AudioSystem.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Log.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/audio/Mixer.hpp"
+#include "platform/audio/SdlMixer.hpp"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace lb {
+
+AudioSystem::AudioSystem(std::unique_ptr<Mixer> mixer) : mixer_(std::move(mixer)) {
+    if (!mixer_) mixer_ = std::make_unique<SilentMixer>();
+}
+
+AudioSystem::~AudioSystem() {
+    for (const auto& [voice, live] : live_) mixer_->Stop(voice);
+}
+
+void AudioSystem::AfterLateUpdate() { Sync(); }
+
+void AudioSystem::OnSceneUnloading(Scene&) {
+    // Nothing of the old scene may sound into the new one, not even for one frame.
+    for (const auto& [voice, live] : live_) mixer_->Stop(voice);
+    live_.clear();
+}
+
+void AudioSystem::Sync() {
+    const bool frozen = Engine::HasCurrent() && Engine::Current().time().timeScale() == 0;
+    const float listener = AudioListener::volume();
+    for (auto& [voice, live] : live_) live.seen = false;
+
+    for (AudioSource* src : AudioSource::All()) {
+        if (!src->isActiveAndEnabled()) continue;
+        const bool paused = frozen || src->isPaused();
+        const float base = src->mute ? 0.0f : src->volume * listener;
+        for (const AudioSource::Voice* v : src->SoundingVoices()) {
+            const float volume = base * v->volume;
+            auto it = live_.find(v->id);
+            if (it == live_.end()) {
+                if (paused) continue; // starts when play goes on
+                mixer_->Start(v->id, *v->clip, volume, v->loop);
+                it = live_.emplace(v->id, Live{volume, false, false}).first;
+            }
+            Live& l = it->second;
+            l.seen = true;
+            if (l.volume != volume) mixer_->SetVolume(v->id, volume), l.volume = volume;
+            if (l.paused != paused) {
+                paused ? mixer_->Pause(v->id) : mixer_->Resume(v->id);
+                l.paused = paused;
+            }
+        }
+    }
+    for (auto it = live_.begin(); it != live_.end();) {
+        if (it->second.seen) {
+            ++it;
+            continue;
+        }
+        mixer_->Stop(it->first);
+        it = live_.erase(it);
+    }
+}
+
+bool InstallAudio(Engine& engine, bool headless) {
+    if (auto* existing = engine.FindSystem<AudioSystem>()) return existing->mixer().audible();
+    std::unique_ptr<Mixer> mixer;
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (!headless && !(driver && std::strcmp(driver, "dummy") == 0)) {
+        std::string error;
+        mixer = SdlMixer::Open(error);
+        if (!mixer) Log::Line("Sound off: " + error);
+    }
+    if (!mixer) mixer = std::make_unique<SilentMixer>();
+    const bool audible = mixer->audible();
+    engine.AddSystem(std::make_unique<AudioSystem>(std::move(mixer)));
+    return audible;
+}
+
+} // namespace lb

@@ -1,0 +1,45 @@
+#pragma once
+// Makes the mixer follow the AudioSources once per frame, after LateUpdate: starts a
+// voice when its clip begins sounding, stops it when the clip ends or its source stops,
+// is disabled or destroyed, pauses everything while the time scale is 0 or the source is
+// paused, and applies source volume, mute and the listener volume.
+#include "platform/EngineSystem.hpp"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace lb {
+
+class Engine;
+class Mixer;
+
+class AudioSystem final : public EngineSystem {
+public:
+    explicit AudioSystem(std::unique_ptr<Mixer> mixer);
+    ~AudioSystem() override;
+
+    void AfterLateUpdate() override;
+    void OnSceneUnloading(Scene&) override;
+
+    Mixer& mixer() { return *mixer_; }
+    // Brings the mixer in line with the sources now (AfterLateUpdate does this each frame).
+    void Sync();
+
+private:
+    struct Live {
+        float volume = -1;
+        bool paused = false;
+        bool seen = false;
+    };
+    std::unique_ptr<Mixer> mixer_;
+    std::map<std::uint64_t, Live> live_;
+};
+
+// Adds the AudioSystem to the engine: the SDL2_mixer device unless headless or the audio
+// driver is "dummy" or no device opens, in which case the silent mixer (same timing, no
+// sound). Returns whether sound really comes out; false is not an error. Installing twice
+// keeps the first system.
+bool InstallAudio(Engine& engine, bool headless);
+
+} // namespace lb
