@@ -260,6 +260,9 @@ contact_sheet() {
     rsvg-convert "$TMP/contact_$name.svg" -o "$CONTACT/$name.png"
 }
 
+# Generated sources first (they are committed too, so a diff shows what changed).
+bash "$HERE/gen_tiles.sh"
+
 if [[ $# -gt 0 ]]; then
     for s in "$@"; do build_sheet "$HERE/sheets/$s.sheet"; done
 else
