@@ -262,6 +262,7 @@ contact_sheet() {
 
 # Generated sources first (they are committed too, so a diff shows what changed).
 bash "$HERE/gen_tiles.sh"
+bash "$HERE/gen_fx.sh"
 
 if [[ $# -gt 0 ]]; then
     for s in "$@"; do build_sheet "$HERE/sheets/$s.sheet"; done
