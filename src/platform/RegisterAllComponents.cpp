@@ -1,6 +1,7 @@
 #include "platform/ComponentRegistry.hpp"
 #include "platform/anim/AnimComponents.hpp"
 #include "platform/audio/AudioComponents.hpp"
+#include "platform/render/RegisterRenderComponents.hpp"
 
 namespace lb {
 
@@ -11,6 +12,7 @@ void RegisterAllComponents() {
     done = true;
     RegisterAnimComponents();
     RegisterAudioComponents();
+    RegisterRenderComponents();
 }
 
 } // namespace lb

@@ -1,0 +1,7 @@
+#include "platform/render/BodyTracking.hpp"
+
+namespace lb {
+
+void CollectSimulatedBodies(std::vector<Transform*>&) {}
+
+} // namespace lb

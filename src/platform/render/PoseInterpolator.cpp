@@ -1,0 +1,111 @@
+#include "platform/render/PoseInterpolator.hpp"
+
+#include "platform/Transform.hpp"
+
+#include <cmath>
+
+namespace lb {
+
+namespace {
+// Up to this many moving transforms a linear search beats hashing.
+constexpr std::size_t kLinearSearchMax = 8;
+} // namespace
+
+PoseInterpolator::Pose PoseInterpolator::PoseOf(const Transform& t) {
+    return {t.position().xy(), t.rotation().ZAngle()};
+}
+
+void PoseInterpolator::RecordStep(const std::vector<Transform*>& bodies) {
+    ++steps_;
+    for (Transform* t : bodies) {
+        const Pose now = PoseOf(*t);
+        auto [it, fresh] = tracks_.try_emplace(t);
+        Track& k = it->second;
+        if (fresh || k.transform.get() != t) {
+            k = Track{};
+            k.transform = t;
+            k.prev = k.curr = now;
+        } else {
+            // Moved by frame code since the last step: the step starts from there.
+            const bool moved = k.seenValid && (k.seen.p != k.curr.p || k.seen.angle != k.curr.angle);
+            k.prev = moved ? k.seen : k.curr;
+            k.curr = now;
+        }
+        k.seenValid = false;
+        k.stepSeen = steps_;
+    }
+    // Bodies that were not stepped this time (destroyed, disabled) are forgotten.
+    for (auto it = tracks_.begin(); it != tracks_.end();) {
+        if (it->second.stepSeen != steps_) it = tracks_.erase(it);
+        else ++it;
+    }
+}
+
+void PoseInterpolator::BeginFrame(Transform* camera, float alpha) {
+    active_.clear();
+    activeIndex_.clear();
+    for (auto& [key, k] : tracks_) {
+        Transform* t = k.transform.get();
+        if (!t) continue;
+        const Pose now = PoseOf(*t);
+        k.seen = now;
+        k.seenValid = true;
+        if (now.p != k.curr.p || now.angle != k.curr.angle) continue; // moved by frame code
+        if (k.prev.p == k.curr.p && k.prev.angle == k.curr.angle) continue;
+        const Vector2 to = k.prev.p + (k.curr.p - k.prev.p) * alpha;
+        float dA = std::remainder(k.curr.angle - k.prev.angle, 360.0f);
+        const float drawnAngle = k.prev.angle + dA * alpha;
+        const float delta = (drawnAngle - now.angle) * kDeg2Rad;
+        active_.push_back({t, now.p, to, std::cos(delta), std::sin(delta)});
+    }
+
+    if (!camera) {
+        camera_ = nullptr;
+        return;
+    }
+    const Vector2 logic = camera->position().xy();
+    if (camera != camera_) {
+        camera_ = camera;
+        cameraPrev_ = cameraCurr_ = logic;
+        cameraStep_ = steps_;
+    } else if (steps_ != cameraStep_) {
+        // A step ran since the camera was last seen: its pose then belongs to that step.
+        cameraPrev_ = cameraCurr_;
+        cameraStep_ = steps_;
+    }
+    cameraCurr_ = logic;
+    cameraDrawn_ = cameraPrev_ + (cameraCurr_ - cameraPrev_) * alpha;
+    if (cameraDrawn_ != logic) active_.push_back({camera, logic, cameraDrawn_, 1, 0});
+    if (active_.size() > kLinearSearchMax)
+        for (std::size_t i = 0; i < active_.size(); ++i) activeIndex_.emplace(active_[i].transform, i);
+}
+
+bool PoseInterpolator::Correct(const Transform& t, Pose2D& pose) const {
+    if (active_.empty()) return false;
+    for (const Transform* a = &t; a; a = a->parent()) {
+        const Active* found = nullptr;
+        if (activeIndex_.empty()) {
+            for (const Active& c : active_)
+                if (c.transform == a) found = &c;
+        } else if (auto it = activeIndex_.find(a); it != activeIndex_.end()) {
+            found = &active_[it->second];
+        }
+        if (found) {
+            const Active& c = *found;
+            auto rot = [&](Vector2 v) { return Vector2{v.x * c.cosA - v.y * c.sinA, v.x * c.sinA + v.y * c.cosA}; };
+            pose.origin = c.to + rot(pose.origin - c.from);
+            pose.axisX = rot(pose.axisX);
+            pose.axisY = rot(pose.axisY);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PoseInterpolator::Reset() {
+    tracks_.clear();
+    active_.clear();
+    camera_ = nullptr;
+}
+
+} // namespace lb

@@ -1,0 +1,64 @@
+#pragma once
+// Smooth drawing between physics steps. Bodies are recorded after every step; a body that
+// nothing else moved since is drawn between its last two step poses, by the fraction of a
+// step that the frame clock has run past the last step. The camera, which follows bodies
+// from frame code, is recorded each frame against the step count and drawn between its
+// poses at the last two steps. Whatever hangs under a tracked transform moves with it.
+// A body moved by frame code (a teleport, a respawn) is drawn where it is, and its next
+// step starts from there.
+#include "platform/Math.hpp"
+#include "platform/Object.hpp"
+#include "platform/render/Renderer.hpp"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace lb {
+
+class Transform;
+
+class PoseInterpolator {
+public:
+    // After a physics step: the transforms that carry a simulated body.
+    void RecordStep(const std::vector<Transform*>& bodies);
+    // Once per drawn frame, before corrections are asked for: the camera's logic position
+    // and the fraction (0..1) of a step since the last one.
+    void BeginFrame(Transform* camera, float stepFraction);
+    // Drawn centre of the camera (its logic position when it is not tracked).
+    Vector2 cameraCentre() const { return cameraDrawn_; }
+    // Moves a logic pose to where it is drawn this frame; false when nothing applies.
+    bool Correct(const Transform& t, Pose2D& pose) const;
+    // Drops every record (scene change).
+    void Reset();
+    bool anyCorrection() const { return !active_.empty(); }
+
+private:
+    struct Pose {
+        Vector2 p;
+        float angle = 0; // degrees about z
+    };
+    struct Track {
+        Ref<Transform> transform;
+        Pose prev, curr, seen;
+        bool seenValid = false;
+        std::uint64_t stepSeen = 0;
+    };
+    struct Active {
+        const Transform* transform;
+        Vector2 from;       // logic position
+        Vector2 to;         // drawn position
+        float cosA, sinA;   // drawn angle minus logic angle
+    };
+    static Pose PoseOf(const Transform& t);
+
+    std::unordered_map<const Transform*, Track> tracks_;
+    std::vector<Active> active_;
+    std::unordered_map<const Transform*, std::size_t> activeIndex_; // when there are many
+    std::uint64_t steps_ = 0;
+    const Transform* camera_ = nullptr;
+    Vector2 cameraPrev_, cameraCurr_, cameraDrawn_;
+    std::uint64_t cameraStep_ = 0;
+};
+
+} // namespace lb

@@ -1,0 +1,80 @@
+// The presentation seam over SDL: the window (or, headless with a screenshot, an
+// off-screen software renderer), the world view, the UI drawing after it, the audio device
+// and the window's events.
+#include "platform/Presentation.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/Log.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/render/Cursor.hpp"
+#include "platform/render/RenderBackend.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/SdlInput.hpp"
+
+#include <SDL.h>
+
+namespace lb {
+
+namespace {
+struct Session {
+    bool windowed = false;
+    std::string screenshot;
+    SdlInput input;
+};
+Session g_session;
+} // namespace
+
+bool InstallPresentation(Engine& engine, const PresentationOptions& options, std::string& error) {
+    RenderSystem& world = RenderSystem::Ensure(engine);
+    g_session = Session{};
+    g_session.screenshot = options.screenshotPath;
+    if (!options.headless) {
+        auto backend = RenderBackend::OpenWindow(options.windowWidth, options.windowHeight, options.vsync, error);
+        if (!backend) return false;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            Log::Line(std::string("Game controllers unavailable: ") + SDL_GetError());
+        backend->SetKeepLastFrame(!options.screenshotPath.empty());
+        world.SetBackend(std::move(backend));
+        g_session.windowed = true;
+        Cursor::SetVisible(Cursor::IsVisible());
+    } else if (!options.screenshotPath.empty()) {
+        // Plain headless runs draw nothing; only a screenshot needs pixels.
+        auto backend = RenderBackend::OpenOffscreen(error);
+        if (!backend) return false;
+        world.SetBackend(std::move(backend));
+    }
+    InstallAudio(engine, options.headless);
+    return true;
+}
+
+bool PumpEvents(Engine& engine) {
+    if (!g_session.windowed) return true;
+    bool keepGoing = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (g_session.input.Handle(e, engine.input())) {
+        case SdlInput::Result::Quit: keepGoing = false; break;
+        case SdlInput::Result::ToggleFullscreen:
+            if (auto* world = engine.FindSystem<RenderSystem>(); world && world->backend())
+                world->backend()->ToggleFullscreen();
+            break;
+        default: break;
+        }
+    }
+    g_session.input.EndOfPump(engine.input());
+    return keepGoing;
+}
+
+bool ShutdownPresentation(Engine& engine, std::string& error) {
+    bool ok = true;
+    auto* world = engine.FindSystem<RenderSystem>();
+    if (world && world->backend()) {
+        if (!g_session.screenshot.empty()) ok = world->backend()->SaveLastFrame(g_session.screenshot, error);
+        world->TakeBackend().reset();
+    }
+    if (g_session.windowed && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    g_session = Session{};
+    return ok;
+}
+
+} // namespace lb

@@ -1,0 +1,5 @@
+#pragma once
+namespace lb {
+// Registers Camera, SpriteRenderer, ScrollingBackground, Light and ParticleSystem.
+void RegisterRenderComponents();
+} // namespace lb

@@ -1,0 +1,170 @@
+#include "platform/render/RenderBackend.hpp"
+
+#include "platform/Assets.hpp"
+#include "platform/Log.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cmath>
+
+namespace lb {
+
+namespace {
+unsigned g_generation = 0;
+
+// A square white texture whose alpha falls off from the centre with the given profile.
+SDL_Texture* RadialTexture(SDL_Renderer* r, int size, SDL_BlendMode blend, float (*profile)(float)) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    const float half = size * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < size; ++x) {
+            const float dx = (x + 0.5f - half) / half, dy = (y + 0.5f - half) / half;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = d >= 1 ? 0.0f : profile(d);
+            row[x] = SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(std::lround(a * 255)));
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+    if (t) SDL_SetTextureBlendMode(t, blend);
+    return t;
+}
+} // namespace
+
+std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(int width, int height, bool vsync, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<RenderBackend> b(new RenderBackend());
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    b->window_ = SDL_CreateWindow("Last Bar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : kWidth,
+                                  height > 0 ? height : kHeight, SDL_WINDOW_RESIZABLE);
+    if (!b->window_) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    const Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags | SDL_RENDERER_ACCELERATED);
+    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags | SDL_RENDERER_SOFTWARE);
+    if (!b->renderer_) {
+        error = std::string("no renderer for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    // The whole game draws in one 1280x720 view; SDL letterboxes it into the window and
+    // maps mouse and touch positions back into it.
+    SDL_RenderSetLogicalSize(b->renderer_, kWidth, kHeight);
+    // Drawing goes to a texture of the view so that the screenshot is the view itself,
+    // whatever the window size; without target textures it goes straight to the window.
+    b->target_ = SDL_CreateTexture(b->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+    if (!b->MakeBuiltInTextures(error)) return nullptr;
+    return b;
+}
+
+std::unique_ptr<RenderBackend> RenderBackend::OpenOffscreen(std::string& error) {
+    std::unique_ptr<RenderBackend> b(new RenderBackend());
+    b->surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!b->surface_) {
+        error = std::string("cannot make the off-screen frame: ") + SDL_GetError();
+        return nullptr;
+    }
+    b->renderer_ = SDL_CreateSoftwareRenderer(b->surface_);
+    if (!b->renderer_) {
+        error = std::string("cannot make the software renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!b->MakeBuiltInTextures(error)) return nullptr;
+    return b;
+}
+
+bool RenderBackend::MakeBuiltInTextures(std::string& error) {
+    generation_ = ++g_generation;
+    IMG_Init(IMG_INIT_PNG);
+    glow_ = RadialTexture(renderer_, 128, SDL_BLENDMODE_ADD, [](float d) { return (1 - d) * (1 - d); });
+    dot_ = RadialTexture(renderer_, 32, SDL_BLENDMODE_BLEND, [](float d) { return std::sqrt(1 - d); });
+    if (!glow_ || !dot_) {
+        error = std::string("cannot make the built-in textures: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+RenderBackend::~RenderBackend() {
+    for (auto& [path, tex] : textures_)
+        if (tex) SDL_DestroyTexture(tex);
+    if (glow_) SDL_DestroyTexture(glow_);
+    if (dot_) SDL_DestroyTexture(dot_);
+    if (target_) SDL_DestroyTexture(target_);
+    if (lastFrame_) SDL_FreeSurface(lastFrame_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void RenderBackend::BeginFrame(float r, float g, float b) {
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255)); };
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, byte(r), byte(g), byte(b), 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void RenderBackend::Present() {
+    if (!window_) {
+        SDL_RenderFlush(renderer_); // the surface now holds the frame
+        return;
+    }
+    if (keepLastFrame_) {
+        if (!lastFrame_) lastFrame_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        // Reads the view texture (the current target) or, without one, the window's view.
+        if (lastFrame_)
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame_->pixels, lastFrame_->pitch);
+    }
+    if (target_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+bool RenderBackend::SaveLastFrame(const std::string& path, std::string& error) {
+    SDL_Surface* frame = window_ ? lastFrame_ : surface_;
+    if (!window_) SDL_RenderFlush(renderer_);
+    if (!frame) {
+        error = "no frame was drawn";
+        return false;
+    }
+    if (IMG_SavePNG(frame, path.c_str()) != 0) {
+        error = "cannot write " + path + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+void RenderBackend::ToggleFullscreen() {
+    if (!window_) return;
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+SDL_Texture* RenderBackend::TextureFor(const Sprite& sprite) {
+    auto it = textures_.find(sprite.imagePath);
+    if (it != textures_.end()) return it->second;
+    SDL_Texture* t = IMG_LoadTexture(renderer_, sprite.imagePath.c_str());
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    else Log::Line("Sprite image not readable: " + sprite.imagePath + ": " + IMG_GetError());
+    textures_.emplace(sprite.imagePath, t);
+    return t;
+}
+
+} // namespace lb

@@ -1,0 +1,71 @@
+#pragma once
+// The SDL side of the world view: a window with a renderer (the 1280x720 logical view
+// letterboxed into any window size), or a software renderer drawing into a 1280x720
+// surface for headless screenshots. Owns the textures loaded for sprites. Engine code only.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace lb {
+
+struct Sprite;
+
+class RenderBackend {
+public:
+    static constexpr int kWidth = 1280, kHeight = 720;
+
+    // A resizable window of the given size. Null with a one-line reason when no display
+    // can be opened.
+    static std::unique_ptr<RenderBackend> OpenWindow(int width, int height, bool vsync, std::string& error);
+    // A software renderer over an off-screen surface; needs no display.
+    static std::unique_ptr<RenderBackend> OpenOffscreen(std::string& error);
+    ~RenderBackend();
+    RenderBackend(const RenderBackend&) = delete;
+    RenderBackend& operator=(const RenderBackend&) = delete;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    SDL_Window* window() const { return window_; }
+    bool windowed() const { return window_ != nullptr; }
+    // Changes whenever a backend is made: textures remembered elsewhere belong to one.
+    unsigned generation() const { return generation_; }
+
+    // Starts a frame: every drawing of this frame lands in the 1280x720 view.
+    void BeginFrame(float r, float g, float b);
+    // Shows the frame (windowed); keeps a copy for the screenshot when one was asked for.
+    void Present();
+    void SetKeepLastFrame(bool keep) { keepLastFrame_ = keep; }
+    // Writes the last drawn frame as PNG; false with the reason.
+    bool SaveLastFrame(const std::string& path, std::string& error);
+
+    void ToggleFullscreen();
+
+    // The atlas texture of a sprite, loaded once per image; null when it cannot be read
+    // (logged once per image).
+    SDL_Texture* TextureFor(const Sprite& sprite);
+    // A white radial glow (additive) and a soft white dot (alpha blended), made in code.
+    SDL_Texture* glowTexture() const { return glow_; }
+    SDL_Texture* dotTexture() const { return dot_; }
+
+private:
+    RenderBackend() = default;
+    bool MakeBuiltInTextures(std::string& error);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;   // off-screen target
+    SDL_Texture* target_ = nullptr;    // windowed: the logical view, copied to the window
+    SDL_Surface* lastFrame_ = nullptr; // windowed: read back when a screenshot is wanted
+    SDL_Texture* glow_ = nullptr;
+    SDL_Texture* dot_ = nullptr;
+    std::unordered_map<std::string, SDL_Texture*> textures_;
+    unsigned generation_ = 0;
+    bool keepLastFrame_ = false;
+    bool fullscreen_ = false;
+};
+
+} // namespace lb

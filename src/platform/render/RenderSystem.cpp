@@ -1,0 +1,422 @@
+#include "platform/render/RenderSystem.hpp"
+
+#include "platform/App.hpp"
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Log.hpp"
+#include "platform/render/BodyTracking.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Light.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/render/PoseInterpolator.hpp"
+#include "platform/render/RenderBackend.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/ScrollingBackground.hpp"
+#include "platform/render/SortingLayers.hpp"
+#include "platform/render/SpriteBatch.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace lb {
+
+namespace {
+constexpr float kAspect = RenderSystem::kLogicalWidth / RenderSystem::kLogicalHeight;
+// How bright a light's glow is per unit of intensity and glow: a battery light pulsing up
+// to intensity 4 reaches a full additive glow at its centre.
+constexpr float kGlowPerIntensity = 0.25f;
+// A tiled background never cuts into more pieces than this per axis, whatever its scale.
+constexpr int kMaxTiles = 64;
+
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+} // namespace
+
+struct RenderSystem::DrawList {
+    struct Item {
+        int layer;
+        int order;
+        float z;
+        std::uint64_t join;
+        Renderer* renderer;
+        Pose2D pose;
+    };
+    std::vector<Item> items;
+    SpriteBatch batch;
+    std::vector<Transform*> bodies;
+    // Drawn view of this frame.
+    Vector2 centre;
+    float pxPerUnit = 1;
+    WorldRect view;
+    Vector2 ToScreen(Vector2 w) const {
+        return {kLogicalWidth * 0.5f + (w.x - centre.x) * pxPerUnit, kLogicalHeight * 0.5f - (w.y - centre.y) * pxPerUnit};
+    }
+};
+
+RenderSystem::RenderSystem() : poses_(std::make_unique<PoseInterpolator>()), list_(std::make_unique<DrawList>()) {
+    if (Engine::HasCurrent()) {
+        const std::string settings = Engine::Current().app().AssetPath("render.json");
+        std::error_code ec;
+        if (std::filesystem::exists(settings, ec)) {
+            std::string error;
+            if (!SortingLayers::LoadFrom(settings, error)) Log::Line(error);
+        }
+    }
+}
+
+RenderSystem::~RenderSystem() {
+    for (Renderer* r : renderers_)
+        if (r) r->system_ = nullptr;
+    for (Light* l : lights_) l->system_ = nullptr;
+}
+
+RenderSystem* RenderSystem::Get() {
+    return Engine::HasCurrent() ? Engine::Current().FindSystem<RenderSystem>() : nullptr;
+}
+
+RenderSystem& RenderSystem::Ensure(Engine& engine) {
+    if (auto* s = engine.FindSystem<RenderSystem>()) return *s;
+    return static_cast<RenderSystem&>(engine.AddSystem(std::make_unique<RenderSystem>()));
+}
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = std::move(backend);
+    poses_->Reset();
+}
+
+std::unique_ptr<RenderBackend> RenderSystem::TakeBackend() { return std::move(backend_); }
+
+SDL_Renderer* RenderSystem::sdl() const { return backend_ ? backend_->sdl() : nullptr; }
+
+SDL_Texture* RenderSystem::TextureFor(const Sprite& sprite) { return backend_ ? backend_->TextureFor(sprite) : nullptr; }
+
+// ---- Membership ----
+
+void RenderSystem::Add(Renderer& r) {
+    r.system_ = this;
+    r.joinOrder_ = nextJoin_++;
+    r.slot_ = renderers_.size();
+    renderers_.push_back(&r);
+}
+
+void RenderSystem::Remove(Renderer& r) {
+    if (r.system_ != this || r.slot_ >= renderers_.size() || renderers_[r.slot_] != &r) return;
+    r.system_ = nullptr;
+    if (iterating_) {
+        // A callback destroyed it while the list is being walked: leave a hole, compacted
+        // after the walk.
+        renderers_[r.slot_] = nullptr;
+        holes_ = true;
+        return;
+    }
+    Renderer* last = renderers_.back();
+    renderers_[r.slot_] = last;
+    if (last) last->slot_ = r.slot_;
+    renderers_.pop_back();
+}
+
+void RenderSystem::Compact() {
+    if (!holes_) return;
+    holes_ = false;
+    std::size_t n = 0;
+    for (Renderer* r : renderers_) {
+        if (!r) continue;
+        r->slot_ = n;
+        renderers_[n++] = r;
+    }
+    renderers_.resize(n);
+}
+
+void RenderSystem::Add(Light& l) {
+    l.system_ = this;
+    l.slot_ = lights_.size();
+    lights_.push_back(&l);
+}
+
+void RenderSystem::Remove(Light& l) {
+    if (l.system_ != this || l.slot_ >= lights_.size() || lights_[l.slot_] != &l) return;
+    l.system_ = nullptr;
+    Light* last = lights_.back();
+    lights_[l.slot_] = last;
+    last->slot_ = l.slot_;
+    lights_.pop_back();
+}
+
+// ---- Engine hooks ----
+
+void RenderSystem::FixedStep(float) {
+    // Only drawing needs the step poses.
+    if (!backend_) return;
+    list_->bodies.clear();
+    CollectSimulatedBodies(list_->bodies);
+    poses_->RecordStep(list_->bodies);
+}
+
+void RenderSystem::OnSceneLoaded(Scene&) { poses_->Reset(); }
+
+void RenderSystem::AfterLateUpdate() {
+    Camera* camera = Camera::main();
+    UpdateVisibility(camera);
+    if (backend_) Draw(camera);
+}
+
+void RenderSystem::Present() {
+    if (backend_) backend_->Present();
+}
+
+void RenderSystem::UpdateVisibility(Camera* camera) {
+    const WorldRect view = camera ? camera->ViewRect() : WorldRect{};
+    iterating_ = true;
+    // Callbacks may create renderers (they join at the end and are seen next frame) or
+    // destroy them at once (their slot becomes a hole).
+    const std::size_t n = renderers_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Renderer* r = renderers_[i];
+        if (!r || r->DestroyRequested()) continue;
+        WorldRect b;
+        const bool now = camera && r->isActiveAndEnabled() && r->WorldBounds(b) && b.Overlaps(view);
+        if (now == r->visible_) continue;
+        r->visible_ = now;
+        const Ref<GameObject> object(&r->gameObject());
+        const auto& comps = object->components();
+        for (std::size_t c = 0; object && c < comps.size(); ++c) {
+            auto* b2 = dynamic_cast<Behaviour*>(comps[c].get());
+            if (!b2 || b2->DestroyRequested()) continue;
+            if (now) b2->OnBecameVisible();
+            else b2->OnBecameInvisible();
+        }
+    }
+    iterating_ = false;
+    Compact();
+}
+
+Vector2 RenderSystem::WorldToScreen(Vector3 world) const {
+    if (drewCamera_) return list_->ToScreen(world.xy());
+    if (Camera* c = Camera::main()) return c->WorldToScreenPoint(world);
+    return {kLogicalWidth * 0.5f + world.x, kLogicalHeight * 0.5f - world.y};
+}
+
+bool RenderSystem::CurrentView(Vector2& centre, float& pixelsPerUnit) const {
+    if (drewCamera_) {
+        centre = list_->centre;
+        pixelsPerUnit = list_->pxPerUnit;
+        return true;
+    }
+    Camera* c = Camera::main();
+    if (!c) return false;
+    centre = c->transform().position().xy();
+    pixelsPerUnit = 1 / c->unitsPerPixel();
+    return true;
+}
+
+float RenderSystem::unitsPerPixel() const {
+    if (drewCamera_) return 1 / list_->pxPerUnit;
+    if (Camera* c = Camera::main()) return c->unitsPerPixel();
+    return 1;
+}
+
+// ---- Drawing ----
+
+void RenderSystem::Draw(Camera* camera) {
+    stats_ = {};
+    DrawList& L = *list_;
+    const Color bg = camera ? camera->backgroundColor : Color::Black();
+    backend_->BeginFrame(bg.r, bg.g, bg.b);
+    drewCamera_ = false;
+    if (!camera) return; // nothing sees the world
+
+    const Time& time = Engine::Current().time();
+    const float alpha = mathf::Clamp01(static_cast<float>((time.time() - time.fixedTime()) / time.fixedDeltaTime()));
+    poses_->BeginFrame(&camera->transform(), alpha);
+    ambient_ = camera->ambientLight;
+    L.centre = poses_->cameraCentre();
+    L.pxPerUnit = kLogicalHeight / (2 * camera->orthographicSize);
+    const float halfH = camera->orthographicSize, halfW = halfH * kAspect;
+    L.view = {L.centre.x - halfW, L.centre.y - halfH, L.centre.x + halfW, L.centre.y + halfH};
+    drewCamera_ = true;
+
+    L.items.clear();
+    for (Renderer* r : renderers_) {
+        if (!r || !r->isActiveAndEnabled() || r->kind() == RenderKind::Other) continue;
+        Pose2D pose = Pose2D::Of(r->transform());
+        poses_->Correct(r->transform(), pose);
+        L.items.push_back({SortingLayers::IndexOf(r->sortingLayer), r->sortingOrder, pose.z, r->joinOrder(), r, pose});
+    }
+    std::sort(L.items.begin(), L.items.end(), [](const DrawList::Item& a, const DrawList::Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z; // further back first
+        return a.join < b.join;
+    });
+
+    L.batch.Begin(backend_->sdl());
+    for (const DrawList::Item& item : L.items) {
+        const int before = L.batch.quads();
+        switch (item.renderer->kind()) {
+        case RenderKind::Sprite: DrawSprite(static_cast<SpriteRenderer&>(*item.renderer), item.pose); break;
+        case RenderKind::Background:
+            DrawBackground(static_cast<ScrollingBackground&>(*item.renderer), item.pose);
+            break;
+        case RenderKind::Particles: DrawParticles(static_cast<ParticleSystem&>(*item.renderer)); break;
+        case RenderKind::Other: break;
+        }
+        if (L.batch.quads() > before) ++stats_.itemsDrawn;
+    }
+    DrawGlows();
+    L.batch.Flush();
+    stats_.batches = L.batch.batches();
+    stats_.quads = L.batch.quads();
+}
+
+SDL_Texture* RenderSystem::MemoTexture(Renderer& r, const SpriteRef& sprite) {
+    Renderer::TextureMemo& m = r.memo_;
+    if (m.sprite != sprite || m.generation != backend_->generation()) {
+        m.sprite = sprite;
+        m.generation = backend_->generation();
+        m.texture = sprite ? backend_->TextureFor(*sprite) : nullptr;
+    }
+    return static_cast<SDL_Texture*>(m.texture);
+}
+
+Color RenderSystem::LightAt(Vector2 world) const {
+    Color c = ambient_;
+    for (const Light* l : lights_) {
+        if (!l->isActiveAndEnabled()) continue;
+        const Color add = l->Contribution(world);
+        c.r += add.r;
+        c.g += add.g;
+        c.b += add.b;
+    }
+    return {std::min(c.r, 1.0f), std::min(c.g, 1.0f), std::min(c.b, 1.0f), 1};
+}
+
+void RenderSystem::DrawSprite(SpriteRenderer& sr, const Pose2D& pose) {
+    if (sr.color.a <= 0) return;
+    Vector2 corners[4];
+    if (!sr.Corners(pose, corners)) return;
+    WorldRect b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Vector2& p : corners) {
+        b.minX = std::min(b.minX, p.x);
+        b.maxX = std::max(b.maxX, p.x);
+        b.minY = std::min(b.minY, p.y);
+        b.maxY = std::max(b.maxY, p.y);
+    }
+    if (!b.Overlaps(list_->view)) return;
+    SDL_Texture* tex = MemoTexture(sr, sr.sprite);
+    if (!tex) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return;
+    const Sprite& s = *sr.sprite;
+    const float u0 = static_cast<float>(s.x) / tw, u1 = static_cast<float>(s.x + s.w) / tw;
+    const float v0 = static_cast<float>(s.y) / th, v1 = static_cast<float>(s.y + s.h) / th; // image rows, top down
+    const Vector2 uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    SpriteBatch::Vertex v[4];
+    const bool lit = sr.lit();
+    for (int i = 0; i < 4; ++i) {
+        v[i].screen = list_->ToScreen(corners[i]);
+        v[i].uv = uv[i];
+        v[i].color = lit ? Mul(sr.color, LightAt(corners[i])) : sr.color;
+    }
+    list_->batch.Quad(tex, Blend::Alpha, v);
+}
+
+void RenderSystem::DrawBackground(ScrollingBackground& bg, const Pose2D& pose) {
+    if (!bg.sprite || bg.color.a <= 0) return;
+    const Vector2 size = bg.worldSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    SDL_Texture* tex = MemoTexture(bg, bg.sprite);
+    if (!tex) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return;
+    const Sprite& s = *bg.sprite;
+    const Material& m = bg.material();
+    const bool lit = m.shader == "Sprites/Diffuse";
+    // Texture space across the quad: u grows to the right, v upwards, both in repeats of
+    // the sprite. Each whole repeat crossed becomes its own quad, so the sprite's region of
+    // the atlas wraps onto itself without sampling its neighbours.
+    const float su = std::clamp(m.mainTextureScale.x, -static_cast<float>(kMaxTiles - 1), static_cast<float>(kMaxTiles - 1));
+    const float sv = std::clamp(m.mainTextureScale.y, -static_cast<float>(kMaxTiles - 1), static_cast<float>(kMaxTiles - 1));
+    if (su == 0 || sv == 0) return;
+    auto wrapStart = [](float offset) { return offset - std::floor(offset); }; // keeps floats small
+    const float uStart = wrapStart(m.mainTextureOffset.x), vStart = wrapStart(m.mainTextureOffset.y);
+    const float uA = std::min(uStart, uStart + su), uB = std::max(uStart, uStart + su);
+    const float vA = std::min(vStart, vStart + sv), vB = std::max(vStart, vStart + sv);
+    auto localX = [&](float u) { return -size.x / 2 + (u - uStart) / su * size.x; };
+    auto localY = [&](float v) { return -size.y / 2 + (v - vStart) / sv * size.y; };
+    for (float ku = std::floor(uA); ku < uB; ku += 1) {
+        const float ua = std::max(uA, ku), ub = std::min(uB, ku + 1);
+        if (ub - ua <= 1e-6f) continue;
+        for (float kv = std::floor(vA); kv < vB; kv += 1) {
+            const float va = std::max(vA, kv), vb = std::min(vB, kv + 1);
+            if (vb - va <= 1e-6f) continue;
+            const Vector2 local[4] = {{localX(ua), localY(va)}, {localX(ub), localY(va)}, {localX(ub), localY(vb)},
+                                      {localX(ua), localY(vb)}};
+            const float fu[4] = {ua - ku, ub - ku, ub - ku, ua - ku};
+            const float fv[4] = {va - kv, va - kv, vb - kv, vb - kv};
+            SpriteBatch::Vertex v[4];
+            WorldRect tile{1e30f, 1e30f, -1e30f, -1e30f};
+            for (int i = 0; i < 4; ++i) {
+                const Vector2 w = pose.Apply(local[i]);
+                tile = {std::min(tile.minX, w.x), std::min(tile.minY, w.y), std::max(tile.maxX, w.x),
+                        std::max(tile.maxY, w.y)};
+                v[i].screen = list_->ToScreen(w);
+                v[i].uv = {(s.x + fu[i] * s.w) / tw, (s.y + (1 - fv[i]) * s.h) / th};
+                v[i].color = lit ? Mul(bg.color, LightAt(w)) : bg.color;
+            }
+            if (tile.Overlaps(list_->view)) list_->batch.Quad(tex, Blend::Alpha, v);
+        }
+    }
+}
+
+void RenderSystem::DrawParticles(ParticleSystem& ps) {
+    if (ps.particles().empty()) return;
+    SDL_Texture* tex = ps.sprite ? MemoTexture(ps, ps.sprite) : backend_->dotTexture();
+    if (!tex) return;
+    Vector2 uv0{0, 0}, uv1{1, 1};
+    if (ps.sprite) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        if (tw <= 0 || th <= 0) return;
+        uv0 = {static_cast<float>(ps.sprite->x) / tw, static_cast<float>(ps.sprite->y) / th};
+        uv1 = {static_cast<float>(ps.sprite->x + ps.sprite->w) / tw, static_cast<float>(ps.sprite->y + ps.sprite->h) / th};
+    }
+    const Blend blend = ps.additive ? Blend::Additive : Blend::Alpha;
+    for (const ParticleSystem::Particle& p : ps.particles()) {
+        const float h = ps.SizeAt(p) * 0.5f;
+        const WorldRect b{p.position.x - h, p.position.y - h, p.position.x + h, p.position.y + h};
+        if (h <= 0 || !b.Overlaps(list_->view)) continue;
+        const Color c = ps.ColorAt(p);
+        if (c.a <= 0) continue;
+        SpriteBatch::Vertex v[4];
+        const Vector2 w[4] = {{b.minX, b.minY}, {b.maxX, b.minY}, {b.maxX, b.maxY}, {b.minX, b.maxY}};
+        const Vector2 uv[4] = {{uv0.x, uv1.y}, {uv1.x, uv1.y}, {uv1.x, uv0.y}, {uv0.x, uv0.y}};
+        for (int i = 0; i < 4; ++i) v[i] = {list_->ToScreen(w[i]), uv[i], c};
+        list_->batch.Quad(tex, blend, v);
+    }
+}
+
+void RenderSystem::DrawGlows() {
+    SDL_Texture* glow = backend_->glowTexture();
+    for (Light* l : lights_) {
+        if (!l->isActiveAndEnabled() || l->glow <= 0 || l->intensity <= 0 || l->range <= 0) continue;
+        Pose2D pose = Pose2D::Of(l->transform());
+        poses_->Correct(l->transform(), pose);
+        const Vector2 c = pose.origin;
+        const float r = l->range;
+        const WorldRect b{c.x - r, c.y - r, c.x + r, c.y + r};
+        if (!b.Overlaps(list_->view)) continue;
+        const float a = std::min(1.0f, l->glow * l->intensity * kGlowPerIntensity);
+        const Color col{l->color.r, l->color.g, l->color.b, a};
+        const Vector2 w[4] = {{b.minX, b.minY}, {b.maxX, b.minY}, {b.maxX, b.maxY}, {b.minX, b.maxY}};
+        const Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        SpriteBatch::Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = {list_->ToScreen(w[i]), uv[i], col};
+        list_->batch.Quad(glow, Blend::Additive, v);
+    }
+}
+
+} // namespace lb

@@ -1,0 +1,34 @@
+#include "platform/render/Renderer.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/Fields.hpp"
+#include "platform/render/RenderSystem.hpp"
+
+namespace lb {
+
+Pose2D Pose2D::Of(const Transform& t) {
+    // Mapping three points through the hierarchy is exact for any chain of parents,
+    // mirrored and non-uniformly scaled ones included.
+    Pose2D p;
+    const Vector3 o = t.TransformPoint({0, 0, 0});
+    p.origin = o.xy();
+    p.axisX = (t.TransformPoint({1, 0, 0}) - o).xy();
+    p.axisY = (t.TransformPoint({0, 1, 0}) - o).xy();
+    p.z = o.z;
+    return p;
+}
+
+Renderer::~Renderer() {
+    if (system_) system_->Remove(*this);
+}
+
+void Renderer::Awake() {
+    if (!system_ && Engine::HasCurrent()) RenderSystem::Ensure(Engine::Current()).Add(*this);
+}
+
+void Renderer::LoadRendererFields(Fields& f) {
+    f.Read("sortingOrder", sortingOrder);
+    f.Read("sortingLayer", sortingLayer);
+}
+
+} // namespace lb

@@ -1,0 +1,82 @@
+#pragma once
+// Base of everything the world view draws (sprites, scrolling backgrounds, particles).
+// A renderer joins the render system when its component wakes and leaves it when it is
+// destroyed; the system sorts the drawn ones by sorting layer, sorting order, depth (larger
+// z further back) and then by the order in which they joined.
+#include "platform/Behaviour.hpp"
+#include "platform/Math.hpp"
+#include "platform/Transform.hpp"
+
+#include "platform/Assets.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace lb {
+
+class RenderSystem;
+
+// An axis-aligned rectangle in world units (y up).
+struct WorldRect {
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool Overlaps(const WorldRect& o) const {
+        return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
+    }
+};
+
+// Where the world view puts an object's local xy plane: the world images of its origin and
+// of its local x and y unit axes (scale, spin and hierarchy included). An object turned half
+// round about the vertical axis has its x axis pointing to -x, which mirrors its drawing.
+struct Pose2D {
+    Vector2 origin;
+    Vector2 axisX{1, 0}, axisY{0, 1};
+    float z = 0;
+    static Pose2D Of(const Transform& t);
+    Vector2 Apply(Vector2 local) const { return origin + axisX * local.x + axisY * local.y; }
+};
+
+// What the render system draws for a renderer; kinds it does not know are not drawn.
+enum class RenderKind : std::uint8_t { Sprite, Background, Particles, Other };
+
+class Renderer : public Behaviour {
+public:
+    explicit Renderer(RenderKind kind = RenderKind::Other) : kind_(kind) {}
+    ~Renderer() override;
+    RenderKind kind() const { return kind_; }
+
+    int sortingOrder = 0;
+    std::string sortingLayer; // empty means "Default"
+
+    // Seen by the main camera at the last visibility pass: enabled, on an active object,
+    // and its bounds inside the camera's view.
+    bool isVisible() const { return visible_; }
+    // The world bounds of what it would draw now (from the logic pose); false when it has
+    // nothing to draw.
+    virtual bool WorldBounds(WorldRect& out) const = 0;
+
+    void Awake() override; // overrides must call it: this joins the render system
+
+    // Render system bookkeeping (opaque to game code).
+    std::uint64_t joinOrder() const { return joinOrder_; }
+
+protected:
+    void LoadRendererFields(Fields& f);
+
+private:
+    friend class RenderSystem;
+    // The texture last looked up for a sprite, so a frame does not search the cache for
+    // every renderer.
+    struct TextureMemo {
+        SpriteRef sprite;
+        void* texture = nullptr;
+        unsigned generation = 0;
+    };
+    TextureMemo memo_;
+    RenderSystem* system_ = nullptr;
+    RenderKind kind_;
+    std::uint64_t joinOrder_ = 0;
+    std::size_t slot_ = 0;
+    bool visible_ = false;
+};
+
+} // namespace lb

@@ -1,0 +1,40 @@
+#include "platform/render/ScrollingBackground.hpp"
+
+#include "platform/Fields.hpp"
+
+#include <algorithm>
+
+namespace lb {
+
+void ScrollingBackground::Load(Fields& f) {
+    LoadRendererFields(f);
+    f.Read("sprite", sprite);
+    f.Read("color", color);
+    f.Read("size", size);
+    f.Read("shader", material_.shader);
+    f.Read("mainTextureOffset", material_.mainTextureOffset);
+    f.Read("mainTextureScale", material_.mainTextureScale);
+}
+
+Vector2 ScrollingBackground::worldSize() const {
+    if (size.x > 0 && size.y > 0) return size;
+    return sprite ? sprite->size() : Vector2{0, 0};
+}
+
+bool ScrollingBackground::WorldBounds(WorldRect& out) const {
+    const Vector2 s = worldSize();
+    if (!sprite || s.x <= 0 || s.y <= 0) return false;
+    const Pose2D pose = Pose2D::Of(transform());
+    const Vector2 c[4] = {pose.Apply({-s.x / 2, -s.y / 2}), pose.Apply({s.x / 2, -s.y / 2}),
+                          pose.Apply({s.x / 2, s.y / 2}), pose.Apply({-s.x / 2, s.y / 2})};
+    out = {c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const Vector2& p : c) {
+        out.minX = std::min(out.minX, p.x);
+        out.maxX = std::max(out.maxX, p.x);
+        out.minY = std::min(out.minY, p.y);
+        out.maxY = std::max(out.maxY, p.y);
+    }
+    return true;
+}
+
+} // namespace lb

@@ -1,0 +1,42 @@
+#pragma once
+// Collects textured quads and hands them to SDL_RenderGeometry, one call per run of quads
+// that share a texture and a blend mode (the caller feeds them in drawing order).
+#include "platform/Math.hpp"
+
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace lb {
+
+enum class Blend { Alpha, Additive };
+
+class SpriteBatch {
+public:
+    struct Vertex {
+        Vector2 screen; // logical pixels
+        Vector2 uv;     // 0..1 of the texture
+        Color color;
+    };
+
+    void Begin(SDL_Renderer* renderer);
+    // Vertices in order around the quad (two triangles: 0-1-2 and 0-2-3).
+    void Quad(SDL_Texture* texture, Blend blend, const Vertex (&v)[4]);
+    void Flush();
+
+    int batches() const { return batches_; }
+    int quads() const { return quads_; }
+
+private:
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    Blend blend_ = Blend::Alpha;
+    std::vector<float> xy_;           // positions, 2 per vertex
+    std::vector<unsigned char> rgba_; // colours, 4 per vertex
+    std::vector<float> uv_;
+    std::vector<int> indices_;
+    int batches_ = 0, quads_ = 0;
+};
+
+} // namespace lb
