@@ -5,7 +5,8 @@ LASTBAR_PACKAGES=(cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libpugixml-dev libpcre2-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev
-  fonts-dejavu-core librsvg2-bin sox xvfb xauth)
+  fonts-dejavu-core librsvg2-bin sox xvfb xauth
+  clang libclang-rt-14-dev)
 
 lastbar_install_deps() {
     local missing=() p

@@ -1,6 +1,7 @@
 #include "platform/ComponentRegistry.hpp"
 #include "platform/anim/AnimComponents.hpp"
 #include "platform/audio/AudioComponents.hpp"
+#include "persistence/RegisterPersistenceComponents.hpp"
 #include "platform/render/RegisterRenderComponents.hpp"
 
 namespace lb {
@@ -12,6 +13,7 @@ void RegisterAllComponents() {
     done = true;
     RegisterAnimComponents();
     RegisterAudioComponents();
+    RegisterPersistenceComponents();
     RegisterRenderComponents();
 }
 
