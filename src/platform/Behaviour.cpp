@@ -8,6 +8,17 @@ namespace lb {
 
 Behaviour::~Behaviour() = default;
 
+bool& Behaviour::PointerEventUnhandled() {
+    static bool unhandled = false;
+    return unhandled;
+}
+void Behaviour::OnPointerDown(const PointerEvent&) { PointerEventUnhandled() = true; }
+void Behaviour::OnPointerUp(const PointerEvent&) { PointerEventUnhandled() = true; }
+void Behaviour::OnPointerClick(const PointerEvent&) { PointerEventUnhandled() = true; }
+void Behaviour::OnBeginDrag(const PointerEvent&) { PointerEventUnhandled() = true; }
+void Behaviour::OnDrag(const PointerEvent&) { PointerEventUnhandled() = true; }
+void Behaviour::OnEndDrag(const PointerEvent&) { PointerEventUnhandled() = true; }
+
 void Behaviour::SetEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;

@@ -51,17 +51,24 @@ public:
     // A renderer on this object became visible to / hidden from the camera.
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
-    // UI pointer events on this object's rect (delivered before Update).
-    virtual void OnPointerDown(const PointerEvent&) {}
-    virtual void OnPointerUp(const PointerEvent&) {}
-    virtual void OnPointerClick(const PointerEvent&) {}
+    // UI pointer events on this object's rect (delivered before Update). Down, up, click
+    // and drag go to the nearest object, from the one under the pointer up through its
+    // parents, that has a component overriding that handler; the defaults only tell the
+    // event system that nothing handled the event, so overrides must not call them.
+    // Enter and exit go to the object under the pointer and to each of its parents.
+    virtual void OnPointerDown(const PointerEvent&);
+    virtual void OnPointerUp(const PointerEvent&);
+    virtual void OnPointerClick(const PointerEvent&);
     virtual void OnPointerEnter(const PointerEvent&) {}
     virtual void OnPointerExit(const PointerEvent&) {}
-    virtual void OnBeginDrag(const PointerEvent&) {}
-    virtual void OnDrag(const PointerEvent&) {}
-    virtual void OnEndDrag(const PointerEvent&) {}
+    virtual void OnBeginDrag(const PointerEvent&);
+    virtual void OnDrag(const PointerEvent&);
+    virtual void OnEndDrag(const PointerEvent&);
+    // Sent to the object the event system selects or deselects.
     virtual void OnSelect() {}
     virtual void OnDeselect() {}
+    // Set by the default pointer handlers above; the event system clears and reads it.
+    static bool& PointerEventUnhandled();
 
     // ---- Timed routines ----
     // Runs the routine's first step inside this call; it goes on across frames until it

@@ -1,0 +1,51 @@
+#pragma once
+// A UI text: UTF-8, in a TrueType font (DejaVu Sans by default; LASTBAR_FONT or the
+// preference "UiFont" point elsewhere), wrapped at word boundaries inside its rect when
+// `wrap` is set and placed by `alignment`. The rendered image is kept until the text,
+// size, weight, font or wrap width changes; colour changes never re-render it.
+#include "platform/ui/Graphic.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lb {
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+
+class Text final : public Graphic {
+public:
+    std::string text;
+    int fontSize = 24;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;
+    bool bold = false;
+    std::string font; // a font file; empty: the default font
+    float lineSpacing = 1;
+
+    Text() { color = Color(0.196f, 0.196f, 0.196f, 1); }
+    std::string_view TypeName() const override { return "Text"; }
+    void Load(Fields& f) override;
+    void OnDestroy() override;
+
+    // The lines as drawn: wrapped to the rect's width when `wrap` is set, explicit line
+    // breaks kept. Needs the font; without one the text is a single unmeasured line.
+    std::vector<std::string> Lines() const;
+    // The size the whole text takes when drawn, in pixels; zero without a font.
+    Vector2 PreferredSize() const;
+    // How many times the text was rendered to an image (the cache at work).
+    int renderCount() const { return renderCount_; }
+
+    void Draw(UiPainter& painter) override;
+
+private:
+    struct Cache;
+    std::shared_ptr<Cache> cache_;
+    int renderCount_ = 0;
+};
+
+} // namespace lb

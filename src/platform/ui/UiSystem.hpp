@@ -1,0 +1,34 @@
+#pragma once
+// Draws the UI after the world: every shown canvas in sorting order, bottom first. Without
+// a renderer (headless) nothing is drawn, while layout, events and widget state work.
+#include "platform/EngineSystem.hpp"
+
+struct SDL_Renderer;
+
+namespace lb {
+
+class Engine;
+
+class UiSystem final : public EngineSystem {
+public:
+    ~UiSystem() override;
+    static UiSystem* current();
+
+    // The renderer to draw with (null: draw nothing). The owner of the renderer calls
+    // SetRenderer(nullptr) before destroying it.
+    void SetRenderer(SDL_Renderer* renderer);
+    SDL_Renderer* renderer() const { return renderer_; }
+
+    // Draws every shown canvas now.
+    void Draw();
+    void AfterLateUpdate() override;
+
+private:
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+// Adds the event system and the UI system to the engine unless it has them; call it once
+// the renderer's own system is installed, so the UI draws after the world.
+void InstallUi(Engine& engine);
+
+} // namespace lb

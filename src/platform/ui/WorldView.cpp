@@ -1,0 +1,30 @@
+#include "platform/ui/WorldView.hpp"
+
+namespace lb {
+
+namespace {
+std::function<std::optional<WorldView>()>& Provider() {
+    static std::function<std::optional<WorldView>()> provider;
+    return provider;
+}
+constexpr float kHalfWidth = 640, kHalfHeight = 360;
+} // namespace
+
+Vector2 WorldView::WorldToScreen(Vector3 w) const {
+    return {kHalfWidth + (w.x - cameraPosition.x) * pixelsPerUnit, kHalfHeight - (w.y - cameraPosition.y) * pixelsPerUnit};
+}
+
+Vector3 WorldView::ScreenToWorld(Vector2 s, float z) const {
+    return {cameraPosition.x + (s.x - kHalfWidth) / pixelsPerUnit, cameraPosition.y - (s.y - kHalfHeight) / pixelsPerUnit, z};
+}
+
+WorldView CurrentWorldView() {
+    if (const auto& p = Provider()) {
+        if (auto v = p(); v && v->pixelsPerUnit > 0) return *v;
+    }
+    return {};
+}
+
+void SetWorldViewProvider(std::function<std::optional<WorldView>()> provider) { Provider() = std::move(provider); }
+
+} // namespace lb

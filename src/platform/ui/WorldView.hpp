@@ -1,0 +1,27 @@
+#pragma once
+// How world units map onto the 1280x720 logical view: what the main camera shows. World
+// space canvases and canvases drawn in front of the camera need it. The renderer's camera
+// provides it; without one a default view (centred on the origin, 5 world units of half
+// height) stands in, so layouts and events work headless.
+#include "platform/Math.hpp"
+
+#include <functional>
+#include <optional>
+
+namespace lb {
+
+struct WorldView {
+    Vector3 cameraPosition{0, 0, -10};
+    float pixelsPerUnit = 72; // 360 logical pixels over an orthographic half height of 5
+
+    Vector2 WorldToScreen(Vector3 world) const;
+    Vector3 ScreenToWorld(Vector2 screen, float z = 0) const;
+};
+
+// The current view: the installed provider's answer, else the default view.
+WorldView CurrentWorldView();
+// Installs the source of the view (the renderer's main camera); an empty function or an
+// empty answer falls back to the default view.
+void SetWorldViewProvider(std::function<std::optional<WorldView>()> provider);
+
+} // namespace lb
