@@ -263,6 +263,7 @@ contact_sheet() {
 # Generated sources first (they are committed too, so a diff shows what changed).
 bash "$HERE/gen_tiles.sh"
 bash "$HERE/gen_fx.sh"
+bash "$HERE/gen_fondos.sh"
 
 if [[ $# -gt 0 ]]; then
     for s in "$@"; do build_sheet "$HERE/sheets/$s.sheet"; done
