@@ -3,6 +3,7 @@
 #include "platform/audio/AudioComponents.hpp"
 #include "persistence/RegisterPersistenceComponents.hpp"
 #include "platform/render/RegisterRenderComponents.hpp"
+#include "platform/ui/RegisterUiComponents.hpp"
 
 namespace lb {
 
@@ -15,6 +16,7 @@ void RegisterAllComponents() {
     RegisterAudioComponents();
     RegisterPersistenceComponents();
     RegisterRenderComponents();
+    RegisterUiComponents();
 }
 
 } // namespace lb

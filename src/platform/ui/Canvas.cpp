@@ -1,8 +1,10 @@
 #include "platform/ui/Canvas.hpp"
 
+#include "platform/Engine.hpp"
 #include "platform/Fields.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "platform/ui/WorldView.hpp"
 
 #include <algorithm>
@@ -52,7 +54,10 @@ void Canvas::Load(Fields& f) {
     f.Read("worldScale", worldScale);
 }
 
-void Canvas::Awake() { sequence_ = ++g_nextSequence; }
+void Canvas::Awake() {
+    sequence_ = ++g_nextSequence;
+    if (Engine::HasCurrent()) InstallUi(Engine::Current());
+}
 
 void Canvas::OnEnable() {
     LiveCanvases().push_back(this);

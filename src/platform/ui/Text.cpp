@@ -30,7 +30,7 @@ struct Text::Cache {
     int w = 0, h = 0;
 
     void Drop() {
-        if (texture && generation == UiPainter::generation()) SDL_DestroyTexture(texture);
+        UiPainter::DiscardTexture(texture, generation);
         texture = nullptr;
     }
     ~Cache() { Drop(); }

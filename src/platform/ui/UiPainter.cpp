@@ -1,31 +1,55 @@
 #include "platform/ui/UiPainter.hpp"
 
 #include "platform/Log.hpp"
+#include "platform/render/RenderSystem.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <map>
 #include <string>
-#include <utility>
+#include <vector>
 
 namespace lb {
 
 namespace {
-// Sheet images by renderer and file; a failed load is kept as null so it is tried once.
-std::map<std::pair<SDL_Renderer*, std::string>, SDL_Texture*>& Textures() {
-    static std::map<std::pair<SDL_Renderer*, std::string>, SDL_Texture*> textures;
-    return textures;
+struct Store {
+    SDL_Renderer* renderer = nullptr; // the renderer the textures below belong to
+    unsigned generation = 1;
+    // Sheet images by file; a failed load is kept as null so it is tried once.
+    std::map<std::string, SDL_Texture*> sheets;
+    std::vector<SDL_Texture*> discarded;
+
+    void Forget() {
+        sheets.clear();
+        discarded.clear();
+        ++generation;
+    }
+    void Free() {
+        for (auto& [path, t] : sheets)
+            if (t) SDL_DestroyTexture(t);
+        for (SDL_Texture* t : discarded) SDL_DestroyTexture(t);
+        Forget();
+    }
+};
+Store& S() {
+    static Store s;
+    return s;
 }
 
-SDL_Texture* SheetTexture(SDL_Renderer* r, const std::string& path) {
-    auto& cache = Textures();
-    const auto key = std::make_pair(r, path);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+SDL_Texture* SheetTexture(SDL_Renderer* r, const Sprite& sprite) {
+    if (RenderSystem* world = RenderSystem::Get(); world && world->sdl() == r) return world->TextureFor(sprite);
+    Store& s = S();
+    if (s.renderer != r) {
+        s.Forget();
+        s.renderer = r;
+    }
+    const std::string& path = sprite.imagePath;
+    if (auto it = s.sheets.find(path); it != s.sheets.end()) return it->second;
     SDL_Texture* t = path.empty() ? nullptr : IMG_LoadTexture(r, path.c_str());
     if (!t && !path.empty()) Log::Line("UI: cannot load image " + path + ": " + IMG_GetError());
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    cache[key] = t;
+    s.sheets[path] = t;
     return t;
 }
 
@@ -49,13 +73,13 @@ void UiPainter::FillRect(const ScreenRect& r, Color c) {
 
 void UiPainter::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color c, const ScreenRect& uv) {
     if (!renderer_ || c.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
-    SDL_Texture* t = SheetTexture(renderer_, sprite.imagePath);
+    SDL_Texture* t = SheetTexture(renderer_, sprite);
     if (!t) {
         FillRect(dst, c); // a missing image still shows where it would be
         return;
     }
-    const SDL_Rect src{sprite.x + static_cast<int>(uv.x * static_cast<float>(sprite.w)),
-                       sprite.y + static_cast<int>(uv.y * static_cast<float>(sprite.h)),
+    const SDL_Rect src{sprite.x + static_cast<int>(uv.x * static_cast<float>(sprite.w) + 0.5f),
+                       sprite.y + static_cast<int>(uv.y * static_cast<float>(sprite.h) + 0.5f),
                        static_cast<int>(uv.w * static_cast<float>(sprite.w) + 0.5f),
                        static_cast<int>(uv.h * static_cast<float>(sprite.h) + 0.5f)};
     if (src.w <= 0 || src.h <= 0) return;
@@ -72,23 +96,28 @@ void UiPainter::DrawTexture(void* texture, const ScreenRect& dst, Color c) {
     SDL_RenderCopyF(renderer_, t, nullptr, &d);
 }
 
-namespace {
-unsigned g_generation = 1;
+void UiPainter::BeginFrame(SDL_Renderer* renderer) {
+    Store& s = S();
+    if (s.renderer != renderer) {
+        s.Forget();
+        s.renderer = renderer;
+        return;
+    }
+    for (SDL_Texture* t : s.discarded) SDL_DestroyTexture(t);
+    s.discarded.clear();
 }
-
-unsigned UiPainter::generation() { return g_generation; }
 
 void UiPainter::ReleaseTextures(SDL_Renderer* renderer) {
-    ++g_generation;
-    auto& cache = Textures();
-    for (auto it = cache.begin(); it != cache.end();) {
-        if (it->first.first == renderer) {
-            if (it->second) SDL_DestroyTexture(it->second);
-            it = cache.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    Store& s = S();
+    if (s.renderer == renderer && renderer) s.Free();
+    else s.Forget();
+    s.renderer = nullptr;
 }
+
+void UiPainter::DiscardTexture(void* texture, unsigned gen) {
+    if (texture && gen == S().generation) S().discarded.push_back(static_cast<SDL_Texture*>(texture));
+}
+
+unsigned UiPainter::generation() { return S().generation; }
 
 } // namespace lb

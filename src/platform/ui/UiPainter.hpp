@@ -1,7 +1,13 @@
 #pragma once
 // Drawing primitives for UI graphics over an SDL renderer, kept opaque here so that
-// widely included UI headers stay free of SDL. Sprite textures are loaded on first use
-// from the sheet's image and kept for the renderer's lifetime.
+// widely included UI headers stay free of SDL. Sprite textures come from the world
+// renderer's cache when it draws with the same renderer, else they are loaded here on
+// first use.
+//
+// Texture lifetime: textures made for a renderer are destroyed only while that renderer
+// is known to be alive, at the start of a UI frame (BeginFrame) or in ReleaseTextures.
+// When the renderer changes, the old one's textures are forgotten without being touched
+// (destroying a renderer frees its textures), and a new generation starts.
 #include "platform/Assets.hpp"
 #include "platform/Math.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -21,10 +27,13 @@ public:
     // Draws a texture made by this renderer (an SDL_Texture) at dst.
     void DrawTexture(void* texture, const ScreenRect& dst, Color c);
 
-    // Forgets every texture made for the given renderer (it is about to go). Textures
-    // other widgets keep (rendered texts) belong to an older generation from then on and
-    // are dropped without being touched.
+    // Starts a UI frame with this renderer: frees the textures discarded since the last
+    // frame, or forgets them all when the renderer is not the last frame's.
+    static void BeginFrame(SDL_Renderer* renderer);
+    // Frees every texture made for this renderer while it is still alive.
     static void ReleaseTextures(SDL_Renderer* renderer);
+    // Hands back a texture of the given generation; it is freed at the next safe moment.
+    static void DiscardTexture(void* texture, unsigned generation);
     static unsigned generation();
 
 private:

@@ -5,13 +5,18 @@
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/UiPainter.hpp"
+#include "platform/render/RenderSystem.hpp"
 
 #include <memory>
 #include <vector>
 
 namespace lb {
 
-UiSystem::~UiSystem() { SetRenderer(nullptr); }
+UiSystem::~UiSystem() {
+    // A renderer handed over explicitly is still alive; the world renderer's is gone by
+    // now, and with it its textures.
+    UiPainter::ReleaseTextures(renderer_);
+}
 
 UiSystem* UiSystem::current() { return Engine::HasCurrent() ? Engine::Current().FindSystem<UiSystem>() : nullptr; }
 
@@ -21,9 +26,17 @@ void UiSystem::SetRenderer(SDL_Renderer* renderer) {
     renderer_ = renderer;
 }
 
+SDL_Renderer* UiSystem::drawingRenderer() const {
+    if (renderer_) return renderer_;
+    const RenderSystem* world = RenderSystem::Get();
+    return world ? world->sdl() : nullptr;
+}
+
 void UiSystem::Draw() {
-    if (!renderer_) return;
-    UiPainter painter(renderer_);
+    SDL_Renderer* r = drawingRenderer();
+    if (!r) return;
+    UiPainter::BeginFrame(r);
+    UiPainter painter(r);
     std::vector<Graphic*> graphics;
     for (Canvas* c : Canvas::SortedCanvases()) {
         graphics.clear();

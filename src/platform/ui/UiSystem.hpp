@@ -1,6 +1,7 @@
 #pragma once
-// Draws the UI after the world: every shown canvas in sorting order, bottom first. Without
-// a renderer (headless) nothing is drawn, while layout, events and widget state work.
+// Draws the UI after the world, with the world renderer: every shown canvas in sorting
+// order, bottom first. Without a renderer (headless) nothing is drawn, while layout,
+// events and widget state work.
 #include "platform/EngineSystem.hpp"
 
 struct SDL_Renderer;
@@ -14,10 +15,13 @@ public:
     ~UiSystem() override;
     static UiSystem* current();
 
-    // The renderer to draw with (null: draw nothing). The owner of the renderer calls
-    // SetRenderer(nullptr) before destroying it.
+    // A renderer to draw with instead of the world renderer's (tests, tools). Its owner
+    // calls SetRenderer(nullptr) before destroying it.
     void SetRenderer(SDL_Renderer* renderer);
     SDL_Renderer* renderer() const { return renderer_; }
+    // What the UI draws with this frame: the renderer set above, else the world's; null
+    // headless.
+    SDL_Renderer* drawingRenderer() const;
 
     // Draws every shown canvas now.
     void Draw();
@@ -28,7 +32,8 @@ private:
 };
 
 // Adds the event system and the UI system to the engine unless it has them; call it once
-// the renderer's own system is installed, so the UI draws after the world.
+// the renderer's own system is installed, so the UI draws after the world. The first
+// canvas to wake calls it too, so scenes with UI always get their events.
 void InstallUi(Engine& engine);
 
 } // namespace lb

@@ -1,5 +1,9 @@
 #include "platform/ui/WorldView.hpp"
 
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/render/Camera.hpp"
+
 namespace lb {
 
 namespace {
@@ -21,6 +25,10 @@ Vector3 WorldView::ScreenToWorld(Vector2 s, float z) const {
 WorldView CurrentWorldView() {
     if (const auto& p = Provider()) {
         if (auto v = p(); v && v->pixelsPerUnit > 0) return *v;
+    }
+    if (Engine::HasCurrent()) {
+        if (const Camera* cam = Camera::main(); cam && cam->unitsPerPixel() > 0)
+            return {cam->transform().position(), 1.0f / cam->unitsPerPixel()};
     }
     return {};
 }

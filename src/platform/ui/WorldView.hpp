@@ -1,8 +1,8 @@
 #pragma once
 // How world units map onto the 1280x720 logical view: what the main camera shows. World
-// space canvases and canvases drawn in front of the camera need it. The renderer's camera
+// space canvases and canvases drawn in front of the camera need it. The main camera
 // provides it; without one a default view (centred on the origin, 5 world units of half
-// height) stands in, so layouts and events work headless.
+// height) stands in, so layouts and events work in scenes without a camera.
 #include "platform/Math.hpp"
 
 #include <functional>
@@ -18,10 +18,11 @@ struct WorldView {
     Vector3 ScreenToWorld(Vector2 screen, float z = 0) const;
 };
 
-// The current view: the installed provider's answer, else the default view.
+// The current view: the installed provider's answer, else the main camera's, else the
+// default view.
 WorldView CurrentWorldView();
-// Installs the source of the view (the renderer's main camera); an empty function or an
-// empty answer falls back to the default view.
+// Overrides the source of the view (tests); an empty function or an empty answer falls
+// back to the main camera.
 void SetWorldViewProvider(std::function<std::optional<WorldView>()> provider);
 
 } // namespace lb
