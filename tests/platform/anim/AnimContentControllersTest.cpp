@@ -8,6 +8,7 @@
 #include "platform/anim/AnimatorController.hpp"
 #include "platform/render/Resources.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Bar.hpp"
 
 #include <gtest/gtest.h>
 
@@ -160,27 +161,34 @@ TEST_F(AnimHeroController, RunSwingsTheLegsAgainstEachOther) {
 struct BatteryCase {
     float level;
     const char* state;
+    float fillRed; // the fill's red at the start of the state's clip
 };
 
 class AnimBatteryController : public ::testing::TestWithParam<BatteryCase> {};
 
 TEST_P(AnimBatteryController, StateFollowsTheLevel) {
+    RegisterAnimComponents();
     Engine engine;
     engine.app().SetAssetDir(App::DefaultAssetDir());
     Scene& scene = engine.scenes().NewEmptyScene();
-    auto* a = scene.CreateObject("BarraBateria")->AddComponent<Animator>();
+    GameObject* obj = scene.CreateObject("BarraBateria");
+    Bar* bar = obj->AddComponent<Bar>();
+    bar->fillColor.a = 0.5f;
+    auto* a = obj->AddComponent<Animator>();
     a->SetController(LoadShipped("BarraBateria"));
     ASSERT_TRUE(a->HasParameter("NivelBateria"));
     a->SetFloat("NivelBateria", 0.05f); // start from the far end so each case must move
     a->Evaluate(0.1f);
     a->SetFloat("NivelBateria", GetParam().level);
-    a->Evaluate(0.1f);
+    a->Evaluate(0.0f);
     EXPECT_EQ(a->CurrentStateName(), GetParam().state);
+    EXPECT_NEAR(bar->fillColor.r, GetParam().fillRed, 1e-4f);
+    EXPECT_FLOAT_EQ(bar->fillColor.a, 0.5f); // rgb tracks: the bar's own alpha stays
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AnimBatteryController,
-                         ::testing::Values(BatteryCase{1.0f, "BateriaLlena"}, BatteryCase{0.31f, "BateriaLlena"},
-                                           BatteryCase{0.29f, "BateriaBaja"}, BatteryCase{0.11f, "BateriaBaja"},
-                                           BatteryCase{0.05f, "BateriaAgotada"}));
+                         ::testing::Values(BatteryCase{1.0f, "BateriaLlena", 0.3f}, BatteryCase{0.31f, "BateriaLlena", 0.3f},
+                                           BatteryCase{0.29f, "BateriaBaja", 1.0f}, BatteryCase{0.11f, "BateriaBaja", 1.0f},
+                                           BatteryCase{0.05f, "BateriaAgotada", 1.0f}));
 
 } // namespace
