@@ -192,9 +192,10 @@ TEST_F(AudioFixture, ListenerVolumeIsClamped) {
 
 // ---- The system keeps the mixer in step ----
 
+// Shares its log with the test: the engine (and this mixer) outlives the fixture's members.
 struct RecordingMixer final : Mixer {
-    std::vector<std::string>* log;
-    explicit RecordingMixer(std::vector<std::string>* l) : log(l) {}
+    std::shared_ptr<std::vector<std::string>> log;
+    explicit RecordingMixer(std::shared_ptr<std::vector<std::string>> l) : log(std::move(l)) {}
     bool audible() const override { return false; }
     void Start(std::uint64_t, const AudioClip& clip, float volume, bool loop) override {
         log->push_back("start " + clip.name + " " + Volume(volume) + (loop ? " loop" : ""));
@@ -207,12 +208,12 @@ struct RecordingMixer final : Mixer {
 };
 
 struct AudioSystemFixture : AudioFixture {
-    std::vector<std::string> log;
+    std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
     void SetUp() override {
         AudioFixture::SetUp();
-        engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<RecordingMixer>(&log)));
+        engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<RecordingMixer>(log)));
     }
-    std::vector<std::string> Take() { return std::exchange(log, {}); }
+    std::vector<std::string> Take() { return std::exchange(*log, {}); }
 };
 
 using Lines = std::vector<std::string>;
