@@ -4,6 +4,7 @@
 #include "persistence/RegisterPersistenceComponents.hpp"
 #include "platform/render/RegisterRenderComponents.hpp"
 #include "platform/ui/RegisterUiComponents.hpp"
+#include "localisation/RegisterLocalisationComponents.hpp"
 
 namespace lb {
 
@@ -17,6 +18,7 @@ void RegisterAllComponents() {
     RegisterPersistenceComponents();
     RegisterRenderComponents();
     RegisterUiComponents();
+    RegisterLocalisationComponents();
 }
 
 } // namespace lb
