@@ -1,4 +1,6 @@
+#include "platform/App.hpp"
 #include "platform/audio/ClipLength.hpp"
+#include "platform/render/Resources.hpp"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +146,26 @@ TEST(AudioClipLength, ReadsFiles) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     EXPECT_NEAR(MeasureClipLength(path.string()), 0.25f, 1e-5f);
     std::filesystem::remove(path);
+}
+
+} // namespace
+
+namespace {
+
+// Every shipped sound must have a length: pick-ups wait for it, the battery warning repeats by it.
+TEST(AudioClipLength, EveryShippedSoundHasALength) {
+    Resources::ClearCache();
+    const auto dir = std::filesystem::path(App::DefaultAssetDir()) / "resources" / "Sounds";
+    if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no sounds yet";
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        if (e.path().extension() != ".wav" && e.path().extension() != ".ogg") continue;
+        const auto clip = Resources::LoadClip("Sounds/" + e.path().stem().string());
+        ASSERT_TRUE(clip) << e.path();
+        EXPECT_GT(clip->length, 0.01f) << e.path();
+        ++n;
+    }
+    EXPECT_GT(n, 0);
 }
 
 } // namespace
