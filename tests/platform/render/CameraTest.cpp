@@ -1,0 +1,76 @@
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Scene.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Renderer.hpp"
+
+#include <gtest/gtest.h>
+
+namespace lb {
+namespace {
+
+class RenderCameraTest : public ::testing::Test {
+protected:
+    void SetUp() override { scene_ = &engine_.scenes().NewEmptyScene("Cam"); }
+    Camera* MakeCamera(const char* tag, Vector3 at, float size) {
+        GameObject* g = scene_->CreateObject("Camera");
+        g->tag = tag;
+        g->transform().SetPosition(at);
+        auto* c = g->AddComponent<Camera>();
+        c->orthographicSize = size;
+        return c;
+    }
+    Engine engine_;
+    Scene* scene_ = nullptr;
+};
+
+struct ConversionCase {
+    Vector3 world;
+    Vector2 screen;
+};
+
+TEST_F(RenderCameraTest, WorldAndScreenConvertBothWays) {
+    // Centred on (10, 5), half height 5: 72 logical pixels per unit, 8.89 units each side.
+    Camera* cam = MakeCamera("MainCamera", {10, 5, -10}, 5);
+    const ConversionCase cases[] = {
+        {{10, 5, 0}, {640, 360}},
+        {{10, 10, 0}, {640, 0}},          // top edge: y up in the world, down on screen
+        {{10, 0, 0}, {640, 720}},         // bottom edge
+        {{10 - 5 * 16.0f / 9, 10, 0}, {0, 0}}, // top-left corner
+        {{10 + 5 * 16.0f / 9, 0, 0}, {1280, 720}},
+        {{11, 4, 0}, {712, 432}},
+    };
+    for (const auto& c : cases) {
+        const Vector2 s = cam->WorldToScreenPoint(c.world);
+        EXPECT_NEAR(s.x, c.screen.x, 1e-3f) << c.world.x << "," << c.world.y;
+        EXPECT_NEAR(s.y, c.screen.y, 1e-3f) << c.world.x << "," << c.world.y;
+        const Vector3 w = cam->ScreenToWorldPoint(c.screen);
+        EXPECT_NEAR(w.x, c.world.x, 1e-4f);
+        EXPECT_NEAR(w.y, c.world.y, 1e-4f);
+    }
+    EXPECT_NEAR(cam->unitsPerPixel(), 10.0f / 720, 1e-7f);
+    const WorldRect v = cam->ViewRect();
+    EXPECT_NEAR(v.minX, 10 - 80.0f / 9, 1e-4f);
+    EXPECT_NEAR(v.maxY, 10, 1e-5f);
+}
+
+TEST_F(RenderCameraTest, MainIsTheFirstLiveCameraTaggedMainCamera) {
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* other = MakeCamera("Untagged", {0, 0, 0}, 5);
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* a = MakeCamera("MainCamera", {0, 0, 0}, 5);
+    Camera* b = MakeCamera("MainCamera", {0, 0, 0}, 5);
+    EXPECT_EQ(Camera::main(), a);
+    a->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), b);
+    b->gameObject().SetActive(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    a->SetEnabled(true);
+    EXPECT_EQ(Camera::main(), a);
+    scene_->DestroyImmediate(a->gameObject());
+    EXPECT_EQ(Camera::main(), nullptr);
+    (void)other;
+}
+
+} // namespace
+} // namespace lb

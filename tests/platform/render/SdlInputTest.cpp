@@ -1,0 +1,176 @@
+#include "platform/Input.hpp"
+#include "platform/render/SdlInput.hpp"
+
+#include <SDL.h>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace lb {
+namespace {
+
+// Builds SDL events by hand; no video subsystem is needed to translate them.
+class RenderSdlInputTest : public ::testing::Test {
+protected:
+    SdlInput::Result Key(SDL_Keycode sym, bool down, bool repeat = false) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        return sdl_.Handle(e, input_);
+    }
+    void Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.which = which;
+        } else {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.which = which;
+        }
+        sdl_.Handle(e, input_);
+    }
+    void Pad(Uint8 button, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = button;
+        sdl_.Handle(e, input_);
+    }
+    void Stick(Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+        e.caxis.value = value;
+        sdl_.Handle(e, input_);
+    }
+    void Frame() {
+        sdl_.EndOfPump(input_);
+        input_.BeginFrame();
+    }
+    Input input_;
+    SdlInput sdl_;
+};
+
+struct KeyCase {
+    SDL_Keycode sym;
+    lb::Key key;
+};
+
+TEST_F(RenderSdlInputTest, KeysReachTheGameKeys) {
+    const KeyCase cases[] = {
+        {SDLK_SPACE, lb::Key::Space},    {SDLK_a, lb::Key::A},         {SDLK_d, lb::Key::D},
+        {SDLK_LEFT, lb::Key::A},         {SDLK_LEFT, lb::Key::Left},   {SDLK_RIGHT, lb::Key::D},
+        {SDLK_UP, lb::Key::Space},       {SDLK_ESCAPE, lb::Key::Escape}, {SDLK_AC_BACK, lb::Key::Escape},
+        {SDLK_RETURN, lb::Key::Return},  {SDLK_BACKSPACE, lb::Key::Backspace}, {SDLK_j, lb::Key::J},
+        {SDLK_LCTRL, lb::Key::J},        {SDLK_LCTRL, lb::Key::LeftCtrl}, {SDLK_F11, lb::Key::F11},
+    };
+    for (const KeyCase& c : cases) {
+        Key(c.sym, true);
+        Frame();
+        EXPECT_TRUE(input_.GetKeyDown(c.key)) << SDL_GetKeyName(c.sym);
+        EXPECT_TRUE(input_.GetKey(c.key)) << SDL_GetKeyName(c.sym);
+        Key(c.sym, false);
+        Frame();
+        EXPECT_TRUE(input_.GetKeyUp(c.key)) << SDL_GetKeyName(c.sym);
+        EXPECT_FALSE(input_.GetKey(c.key)) << SDL_GetKeyName(c.sym);
+    }
+}
+
+TEST_F(RenderSdlInputTest, KeyHeldThroughTwoSourcesIsReleasedByTheLastOne) {
+    Key(SDLK_a, true);
+    Frame();
+    Key(SDLK_LEFT, true); // A is already held: no second key-down
+    Frame();
+    EXPECT_FALSE(input_.GetKeyDown(lb::Key::A));
+    Key(SDLK_LEFT, false);
+    Frame();
+    EXPECT_TRUE(input_.GetKey(lb::Key::A));
+    EXPECT_FALSE(input_.GetKeyUp(lb::Key::A));
+    EXPECT_TRUE(input_.GetKeyUp(lb::Key::Left));
+    Key(SDLK_a, false);
+    Frame();
+    EXPECT_TRUE(input_.GetKeyUp(lb::Key::A));
+}
+
+TEST_F(RenderSdlInputTest, RepeatsAreIgnoredAndF11AsksForFullscreen) {
+    Key(SDLK_SPACE, true);
+    Frame();
+    EXPECT_EQ(Key(SDLK_SPACE, true, true), SdlInput::Result::Ignored);
+    Frame();
+    EXPECT_FALSE(input_.GetKeyDown(lb::Key::Space));
+    EXPECT_TRUE(input_.GetKey(lb::Key::Space));
+    EXPECT_EQ(Key(SDLK_F11, true), SdlInput::Result::ToggleFullscreen);
+    EXPECT_EQ(Key(SDLK_F11, false), SdlInput::Result::Handled);
+    EXPECT_EQ(Key(SDLK_q, true), SdlInput::Result::Ignored);
+}
+
+TEST_F(RenderSdlInputTest, MouseActsAsFingerZeroAndTouchesAsTheirIdPlusOne) {
+    Mouse(SDL_MOUSEMOTION, 5, 5);
+    Mouse(SDL_MOUSEMOTION, 10, 20);
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    Mouse(SDL_MOUSEMOTION, 30, 40);
+    Mouse(SDL_MOUSEMOTION, 35, 45);
+    // SDL's copy of a touch as a mouse event: the finger event below carries it.
+    Mouse(SDL_MOUSEBUTTONDOWN, 99, 99, SDL_TOUCH_MOUSEID);
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.touchId = 1;
+    f.tfinger.fingerId = 3;
+    f.tfinger.x = 0.5f;
+    f.tfinger.y = 0.25f;
+    sdl_.Handle(f, input_);
+    Frame();
+    const auto& p = input_.pointersThisFrame();
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p[0].phase, PointerPhase::Move); // two moves merged into the last
+    EXPECT_EQ(p[0].position, Vector2(10, 20));
+    EXPECT_EQ(p[1].phase, PointerPhase::Press);
+    EXPECT_EQ(p[1].pointerId, 0);
+    EXPECT_EQ(p[2].phase, PointerPhase::Press);
+    EXPECT_EQ(p[2].pointerId, 4);
+    EXPECT_EQ(p[2].position, Vector2(640, 180));
+    EXPECT_EQ(p[3].phase, PointerPhase::Move);
+    EXPECT_EQ(p[3].position, Vector2(35, 45));
+}
+
+TEST_F(RenderSdlInputTest, ControllerButtonsAndStick) {
+    Pad(SDL_CONTROLLER_BUTTON_A, true);
+    Pad(SDL_CONTROLLER_BUTTON_X, true);
+    Pad(SDL_CONTROLLER_BUTTON_START, true);
+    Frame();
+    EXPECT_TRUE(input_.GetKeyDown(lb::Key::Space));
+    EXPECT_TRUE(input_.GetKeyDown(lb::Key::J));
+    EXPECT_TRUE(input_.GetKeyDown(lb::Key::Escape));
+
+    Stick(-32768);
+    Frame();
+    ASSERT_TRUE(input_.axisOverride());
+    EXPECT_FLOAT_EQ(*input_.axisOverride(), -1);
+    Stick(3000); // inside the dead zone: centred
+    Frame();
+    EXPECT_FLOAT_EQ(*input_.axisOverride(), 0);
+    Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    Frame();
+    EXPECT_FLOAT_EQ(*input_.axisOverride(), 1);
+    Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    Frame();
+    EXPECT_FLOAT_EQ(*input_.axisOverride(), 0);
+}
+
+TEST_F(RenderSdlInputTest, TextAndQuit) {
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    std::strcpy(t.text.text, "ñá");
+    sdl_.Handle(t, input_);
+    Frame();
+    EXPECT_EQ(input_.textThisFrame(), "ñá");
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    EXPECT_EQ(sdl_.Handle(q, input_), SdlInput::Result::Quit);
+}
+
+} // namespace
+} // namespace lb

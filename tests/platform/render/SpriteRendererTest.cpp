@@ -1,0 +1,228 @@
+#include "platform/render/SortingLayers.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/RenderTestUtil.hpp"
+
+namespace lb::test {
+namespace {
+
+class RenderSpriteTest : public RenderFixture {
+protected:
+    SpriteRenderer* AddSprite(const std::string& sprite, Vector3 at, const std::string& name = "S") {
+        GameObject* g = scene_->CreateObject(name);
+        g->transform().SetPosition(at);
+        auto* sr = g->AddComponent<SpriteRenderer>();
+        sr->sprite = SpriteNamed(sprite);
+        EXPECT_TRUE(sr->sprite) << sprite;
+        return sr;
+    }
+};
+
+TEST_F(RenderSpriteTest, DrawnAtItsWorldPositionAndSize) {
+    AddSprite("red", {2, 1, 0});
+    Capture();
+    // One world unit (10 px at 10 px per unit) is 100 logical pixels, centred on (2, 1).
+    EXPECT_RGB(PixelAt({2, 1}), 255, 0, 0);
+    EXPECT_RGB(PixelAt({1.55f, 0.55f}), 255, 0, 0);
+    EXPECT_RGB(PixelAt({2.45f, 1.45f}), 255, 0, 0);
+    EXPECT_RGB(PixelAt({1.4f, 1}), 0, 0, 0);
+    EXPECT_RGB(PixelAt({2, 1.6f}), 0, 0, 0);
+    EXPECT_RGB(PixelAt({0, 0}), 0, 0, 0);
+}
+
+TEST_F(RenderSpriteTest, FollowsTheCameraAndItsScale) {
+    camera_->transform().SetPosition({10, 0, -10});
+    SpriteRenderer* sr = AddSprite("red", {10, 0, 0});
+    sr->transform().SetLocalScale({2, 1, 1});
+    Capture();
+    EXPECT_RGB(Pixel(640, 360), 255, 0, 0);
+    EXPECT_RGB(Pixel(640 + 95, 360), 255, 0, 0); // twice as wide: 200 px
+    EXPECT_RGB(Pixel(640 + 105, 360), 0, 0, 0);
+    EXPECT_RGB(Pixel(640, 360 - 55), 0, 0, 0);
+}
+
+struct MirrorCase {
+    const char* what;
+    Vector3 euler; // degrees
+    Vector3 scale;
+    bool flipX;
+    bool mirrored;
+};
+
+class RenderMirrorTest : public RenderSpriteTest, public ::testing::WithParamInterface<MirrorCase> {};
+
+TEST_P(RenderMirrorTest, HalvesSwapSidesExactlyWhenMirrored) {
+    const MirrorCase& c = GetParam();
+    SpriteRenderer* sr = AddSprite("halves", {0, 0, 0});
+    sr->transform().SetLocalRotation(Quaternion::Euler(c.euler.x, c.euler.y, c.euler.z));
+    sr->transform().SetLocalScale(c.scale);
+    sr->flipX = c.flipX;
+    Capture();
+    // The sprite is 2 units wide: its left half is red, its right half blue.
+    const Rgb left = PixelAt({-0.5f, 0}), right = PixelAt({0.5f, 0});
+    if (c.mirrored) {
+        EXPECT_RGB(left, 0, 0, 255) << c.what;
+        EXPECT_RGB(right, 255, 0, 0) << c.what;
+    } else {
+        EXPECT_RGB(left, 255, 0, 0) << c.what;
+        EXPECT_RGB(right, 0, 0, 255) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenderTurns, RenderMirrorTest,
+    ::testing::Values(MirrorCase{"as placed", {0, 0, 0}, {1, 1, 1}, false, false},
+                      MirrorCase{"half turn about y", {0, 180, 0}, {1, 1, 1}, false, true},
+                      MirrorCase{"full turn about y", {0, 360, 0}, {1, 1, 1}, false, false},
+                      MirrorCase{"negative x scale", {0, 0, 0}, {-1, 1, 1}, false, true},
+                      MirrorCase{"half turn and negative scale", {0, 180, 0}, {-1, 1, 1}, false, false},
+                      MirrorCase{"flipX", {0, 0, 0}, {1, 1, 1}, true, true},
+                      MirrorCase{"flipX on a turned object", {0, 180, 0}, {1, 1, 1}, true, false}),
+    CaseName<RenderMirrorTest::ParamType>);
+
+TEST_F(RenderSpriteTest, MirroringComposesWithTurnsAppliedToTheCurrentRotation) {
+    SpriteRenderer* sr = AddSprite("halves", {0, 0, 0});
+    Transform& t = sr->transform();
+    for (int turns = 1; turns <= 3; ++turns) {
+        t.Rotate({0, 180, 0});
+        Capture();
+        const bool mirrored = turns % 2 == 1;
+        EXPECT_EQ(IsColour(PixelAt({-0.5f, 0}), 0, 0, 255), mirrored) << turns << " turns";
+        EXPECT_EQ(t.FacesLeft(), mirrored);
+    }
+}
+
+TEST_F(RenderSpriteTest, SpinAboutZTurnsTheImage) {
+    SpriteRenderer* sr = AddSprite("halves", {0, 0, 0});
+    sr->transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
+    Capture();
+    // A quarter turn anticlockwise puts the red (left) half at the bottom.
+    EXPECT_RGB(PixelAt({0, -0.5f}), 255, 0, 0);
+    EXPECT_RGB(PixelAt({0, 0.5f}), 0, 0, 255);
+    EXPECT_RGB(PixelAt({-0.8f, 0}), 0, 0, 0);
+}
+
+TEST_F(RenderSpriteTest, TintMultipliesTheImage) {
+    SpriteRenderer* sr = AddSprite("white", {0, 0, 0});
+    sr->color = {1, 0.5f, 0, 1};
+    Capture();
+    EXPECT_RGB(PixelAt({0, 0}), 255, 128, 0);
+}
+
+TEST_F(RenderSpriteTest, HalfAlphaBlendsWithWhatIsBehind) {
+    AddSprite("blue", {0, 0, 0})->sortingOrder = 0;
+    SpriteRenderer* front = AddSprite("red", {0, 0, 0});
+    front->sortingOrder = 1;
+    front->color.a = 0.5f;
+    Capture();
+    EXPECT_RGB(PixelAt({0, 0}), 128, 0, 128);
+}
+
+struct HiddenCase {
+    const char* what;
+    void (*hide)(SpriteRenderer&);
+};
+
+class RenderHiddenTest : public RenderSpriteTest, public ::testing::WithParamInterface<HiddenCase> {};
+
+TEST_P(RenderHiddenTest, NothingIsDrawn) {
+    SpriteRenderer* sr = AddSprite("red", {0, 0, 0});
+    GetParam().hide(*sr);
+    Capture();
+    EXPECT_RGB(PixelAt({0, 0}), 0, 0, 0) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenderWays, RenderHiddenTest,
+    ::testing::Values(HiddenCase{"alpha 0", [](SpriteRenderer& s) { s.color = {1, 1, 1, 0}; }},
+                      HiddenCase{"renderer disabled", [](SpriteRenderer& s) { s.SetEnabled(false); }},
+                      HiddenCase{"object inactive", [](SpriteRenderer& s) { s.gameObject().SetActive(false); }},
+                      HiddenCase{"no sprite", [](SpriteRenderer& s) { s.sprite = nullptr; }},
+                      HiddenCase{"outside the view", [](SpriteRenderer& s) { s.transform().SetPosition({20, 0, 0}); }}),
+    CaseName<RenderHiddenTest::ParamType>);
+
+TEST_F(RenderSpriteTest, AlphaBackToOneShowsItAgain) {
+    // The respawn blink fades body parts to 0 and pops them back to opaque.
+    SpriteRenderer* sr = AddSprite("red", {0, 0, 0});
+    sr->color.a = 0;
+    Capture();
+    EXPECT_RGB(PixelAt({0, 0}), 0, 0, 0);
+    sr->color.a = 1;
+    Capture();
+    EXPECT_RGB(PixelAt({0, 0}), 255, 0, 0);
+}
+
+struct OrderCase {
+    const char* what;
+    // Red is created first, green second; both at the origin.
+    int redOrder, greenOrder;
+    const char *redLayer, *greenLayer;
+    float redZ, greenZ;
+    bool redOnTop;
+};
+
+class RenderOrderTest : public RenderSpriteTest, public ::testing::WithParamInterface<OrderCase> {
+protected:
+    void SetUp() override {
+        RenderSpriteTest::SetUp();
+        SortingLayers::Set({"Fondo", "Default", "Frente"});
+    }
+    void TearDown() override {
+        SortingLayers::Set({"Default"});
+        RenderSpriteTest::TearDown();
+    }
+};
+
+TEST_P(RenderOrderTest, TopmostIsDrawnLast) {
+    const OrderCase& c = GetParam();
+    SpriteRenderer* red = AddSprite("red", {0, 0, c.redZ}, "Red");
+    SpriteRenderer* green = AddSprite("green", {0, 0, c.greenZ}, "Green");
+    red->sortingOrder = c.redOrder;
+    green->sortingOrder = c.greenOrder;
+    red->sortingLayer = c.redLayer;
+    green->sortingLayer = c.greenLayer;
+    Capture();
+    if (c.redOnTop) EXPECT_RGB(PixelAt({0, 0}), 255, 0, 0) << c.what;
+    else EXPECT_RGB(PixelAt({0, 0}), 0, 255, 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenderRules, RenderOrderTest,
+    ::testing::Values(OrderCase{"higher sorting order on top", 1, 0, "", "", 0, 0, true},
+                      OrderCase{"lower sorting order below", -1, 0, "", "", 0, 0, false},
+                      OrderCase{"later layer beats a higher order", 5, 0, "", "Frente", 0, 0, false},
+                      OrderCase{"earlier layer below Default", 5, 0, "Fondo", "Default", 0, 0, false},
+                      OrderCase{"unknown layer counts as Default", 1, 0, "NoSuchLayer", "", 0, 0, true},
+                      OrderCase{"same order: larger z is further back", 0, 0, "", "", 0, 1, true},
+                      OrderCase{"same order and z: created later on top", 0, 0, "", "", 0, 0, false}),
+    CaseName<RenderOrderTest::ParamType>);
+
+TEST_F(RenderSpriteTest, ChildrenDrawWithTheirParentsTransform) {
+    GameObject* parent = scene_->CreateObject("Parent");
+    parent->transform().SetPosition({1, 0, 0});
+    parent->transform().SetLocalRotation(Quaternion::Euler(0, 180, 0));
+    GameObject* child = scene_->CreateObject("Child", &parent->transform());
+    child->transform().SetLocalPosition({1, 0, 0}); // in front of the parent: world x = 0
+    auto* sr = child->AddComponent<SpriteRenderer>();
+    sr->sprite = SpriteNamed("halves");
+    Capture();
+    EXPECT_RGB(PixelAt({-0.5f, 0}), 0, 0, 255);
+    EXPECT_RGB(PixelAt({0.5f, 0}), 255, 0, 0);
+}
+
+TEST_F(RenderSpriteTest, WithoutAMainCameraOnlyTheClearIsDrawn) {
+    camera_->gameObject().tag = "Untagged";
+    AddSprite("red", {0, 0, 0});
+    Capture();
+    EXPECT_RGB(PixelAt({0, 0}), 0, 0, 0);
+}
+
+TEST_F(RenderSpriteTest, UnreadableImageIsSkippedNotFatal) {
+    std::filesystem::remove(dir_ / "resources" / "Test" / "Sheet.png");
+    AddSprite("red", {0, 0, 0});
+    AddSprite("green", {1, 0, 0});
+    Capture(2);
+    EXPECT_RGB(PixelAt({0, 0}), 0, 0, 0);
+}
+
+} // namespace
+} // namespace lb::test
