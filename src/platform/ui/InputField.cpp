@@ -150,6 +150,12 @@ void InputField::OnDisable() {
     Selectable::OnDisable();
 }
 
+void InputField::OnPointerDown(const PointerEvent& e) {
+    Selectable::OnPointerDown(e);
+    // Also when it is still selected after Return ended the edit.
+    if (IsInteractable()) ActivateInputField();
+}
+
 void InputField::OnSelect() {
     Selectable::OnSelect();
     if (IsInteractable()) ActivateInputField();

@@ -1,5 +1,5 @@
 #pragma once
-// A one-line text field. Selecting it (a press on it) focuses it; while focused, typed
+// A one-line text field. A press on it (which selects it) focuses it; while focused, typed
 // text is appended and Backspace removes the last character (a whole UTF-8 sequence);
 // Return, or losing the selection, ends the edit. Text is kept as valid UTF-8 without
 // control characters, and characterLimit (0: none) counts characters, not bytes.
@@ -28,6 +28,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDisable() override;
+    void OnPointerDown(const PointerEvent& e) override;
     void OnSelect() override;
     void OnDeselect() override;
 
