@@ -1,7 +1,12 @@
 #include "platform/ComponentRegistry.hpp"
+#include "character/RegisterCharacterComponents.hpp"
+#include "enemies/RegisterEnemyComponents.hpp"
+#include "level/RegisterLevelComponents.hpp"
+#include "services/RegisterServicesComponents.hpp"
 #include "platform/anim/AnimComponents.hpp"
 #include "platform/audio/AudioComponents.hpp"
 #include "persistence/RegisterPersistenceComponents.hpp"
+#include "platform/physics/RegisterPhysicsComponents.hpp"
 #include "platform/render/RegisterRenderComponents.hpp"
 #include "platform/ui/RegisterUiComponents.hpp"
 #include "localisation/RegisterLocalisationComponents.hpp"
@@ -16,8 +21,13 @@ void RegisterAllComponents() {
     RegisterAnimComponents();
     RegisterAudioComponents();
     RegisterPersistenceComponents();
+    RegisterPhysicsComponents();
     RegisterRenderComponents();
     RegisterUiComponents();
+    RegisterLevelComponents();
+    RegisterCharacterComponents();
+    RegisterEnemyComponents();
+    RegisterServicesComponents();
     RegisterLocalisationComponents();
 }
 

@@ -101,6 +101,14 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(cur);
 }
 
+Transform* Transform::FindDeep(std::string_view name) const {
+    for (Transform* c : children_) {
+        if (c->gameObject().name == name) return c;
+        if (Transform* t = c->FindDeep(name)) return t;
+    }
+    return nullptr;
+}
+
 Transform* Transform::root() {
     Transform* t = this;
     while (t->parent_) t = t->parent_;

@@ -45,6 +45,8 @@ public:
     const std::vector<Transform*>& children() const { return children_; }
     // Child path lookup ("Panel/TxtTitulo"), inactive children included.
     Transform* Find(std::string_view path) const;
+    // The first descendant with this name, depth first in hierarchy order (inactive included).
+    Transform* FindDeep(std::string_view name) const;
     Transform* root();
     bool IsChildOf(const Transform* other) const;
     int GetSiblingIndex() const;

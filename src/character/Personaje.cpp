@@ -1,0 +1,217 @@
+#include "character/Personaje.hpp"
+
+#include "level/LevelManager.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Fields.hpp"
+#include "platform/Input.hpp"
+#include "platform/Scene.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/physics/LayerMask.hpp"
+#include "platform/physics/Physics2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/ui/Joystick.hpp"
+
+#include <cmath>
+
+namespace lb {
+
+void Personaje::Load(Fields& f) {
+    f.Read("fuerzaSalto", fuerzaSalto);
+    f.Read("velocidadMax", velocidadMax);
+    f.Read("salidaDisparo", salidaDisparo);
+    f.Read("disparo", disparo);
+}
+
+void Personaje::Awake() {
+    // The touch buttons reach the character by message name.
+    RegisterMethod("Saltar", [this] { Saltar(); });
+    RegisterMethod("Disparar", [this] { Disparar(); });
+    RegisterMethod("Detener", [this] { Detener(); });
+    animator = gameObject().GetComponentInChildren<Animator>();
+    rigid2d = GetComponent<Rigidbody2D>();
+    audioSour = GetComponent<AudioSource>();
+    Scene& scene = gameObject().scene();
+    if (GameObject* lm = scene.Find("LevelManager")) levelManager = lm->GetComponent<LevelManager>();
+    Pierna_Der = scene.FindWithTag("Pierna_Der");
+    Pierna_Izq = scene.FindWithTag("Pierna_Izq");
+    joystick = scene.FindComponent<Joystick>();
+    layerCapaSuelo = LayerMask::GetMask({"CapaSuelo"});
+    const Vector3 p = transform().position();
+    vectOrigLargo = vectDestLargo = vectOrigCorto = vectDestCorto = p;
+}
+
+float Personaje::Axis() const { return joystick ? joystick->Horizontal() : 0.0f; }
+
+void Personaje::FixedUpdate() {
+    if (ctlSuelo) dobleSalto = false; // landing gives the air jump back
+    if (rigid2d && animator) {
+        const Vector2 v = rigid2d->velocity();
+        animator->SetFloat("velocidadX", std::fabs(v.x));
+        animator->SetFloat("velocidadY", v.y);
+    }
+    ControlVelocidad();
+}
+
+void Personaje::ControlVelocidad() {
+    if (!rigid2d) return;
+    Vector2 v = rigid2d->velocity();
+    if (v.x > velocidadMax) v.x = velocidadMax;
+    if (v.x < -velocidadMax) v.x = -velocidadMax;
+    if (!derecha && !izquierda) v.x = 0;
+    if (levelManager && !levelManager->vivo) v = {0, 0};
+    rigid2d->SetVelocity(v);
+}
+
+void Personaje::DetectKeys() {
+    Input& in = Engine::Current().input();
+    if (!joystick) {
+        if (in.GetKeyDown(Key::Space)) Saltar();
+        return;
+    }
+    if (in.GetKeyDown(Key::Space)) Saltar();
+    if (in.GetKeyUp(Key::D) && joystick->input.x != -1) joystick->SetInput({0, 0});
+    if (in.GetKeyUp(Key::A) && joystick->input.x != 1) joystick->SetInput({0, 0});
+    if (in.GetKeyDown(Key::A)) joystick->SetInput({-1, 0});
+    if (in.GetKeyDown(Key::D)) joystick->SetInput({1, 0});
+}
+
+void Personaje::Update() {
+    DetectKeys();
+    const bool held = !levelManager || levelManager->reviviendo || !levelManager->vivo;
+    if (levelManager && held) {
+        // Dead, reviving, over or held by a panel: pressed to the ground, not moving.
+        if (rigid2d) rigid2d->AddForce(transform().up().xy() * -4500.0f);
+        if (animator) {
+            animator->SetBool("enSuelo", true);
+            animator->SetBool("corriendo", false);
+        }
+        ctlSuelo = true;
+        if (rigid2d) rigid2d->SetVelocity({0, 0});
+        return;
+    }
+    const Vector3 p = transform().position();
+    posPerX = p.x;
+    posPerY = p.y;
+    CrearRayo();
+    if (animator) {
+        animator->SetBool("enSuelo", static_cast<bool>(rayoSueloLargo));
+        animator->SetBool("enSueloSalto", static_cast<bool>(rayoSaltoCae));
+    }
+    const float h = Axis();
+    const Vector2 vel = rigid2d ? rigid2d->velocity() : Vector2{};
+    if (h != 0 && animator && animator->GetBool("enSuelo") && !animator->GetBool("pinchandose")) {
+        animator->speed = (std::fabs(vel.x) + velocidadMax) / (2 * velocidadMax);
+        animator->SetBool("corriendo", true);
+    }
+    const bool slope = rayoCuestas && ctlSuelo;
+    if (h > 0) {
+        // The force uses the axis before the turn; once turned, both directions push the
+        // character the way the stick points.
+        const Vector2 right = transform().right().xy();
+        if (rigid2d) {
+            rigid2d->AddForce(right * (h * (slope ? fuerzaSubida : fuerzaCorrer)));
+            if (slope) rigid2d->AddForce(transform().up().xy() * fuerzaUp);
+        }
+        if (!haciaDerecha) Turn(true);
+        SetLegDepths();
+    } else if (h < 0) {
+        const Vector2 right = transform().right().xy();
+        if (rigid2d) {
+            rigid2d->AddForce(-right * (h * (slope ? fuerzaSubida : fuerzaCorrer)));
+            if (slope) rigid2d->AddForce(transform().up().xy() * fuerzaUp);
+        }
+        if (haciaDerecha) Turn(false);
+        SetLegDepths();
+    } else if (vel.x != 0) {
+        // Releasing the stick stops a slide, except the knock-back of a spike hit.
+        if (!(animator && animator->IsInState("PinchosPlayerBones"))) {
+            Detener();
+            return;
+        }
+    }
+    derecha = true;
+    izquierda = true;
+}
+
+void Personaje::Turn(bool faceRight) {
+    transform().Rotate({0, 180, 0});
+    haciaDerecha = faceRight;
+}
+
+void Personaje::SetLegDepths() {
+    if (GameObject* r = Pierna_Der.get()) {
+        const Vector3 p = r->transform().position();
+        r->transform().SetPosition({p.x, p.y, 1});
+    }
+    if (GameObject* l = Pierna_Izq.get()) {
+        const Vector3 p = l->transform().position();
+        l->transform().SetPosition({p.x, p.y, 2});
+    }
+}
+
+void Personaje::Detener() {
+    derecha = false;
+    izquierda = false;
+    if (animator) {
+        animator->SetBool("corriendo", false);
+        animator->speed = 1;
+    }
+}
+
+void Personaje::Saltar() {
+    if (!ctlSuelo && dobleSalto) return;
+    if (animator) animator->speed = 1;
+    if (audioSour) audioSour->Play();
+    if (!rigid2d) return;
+    Vector2 v = rigid2d->velocity();
+    if (ctlSuelo) {
+        v.y = fuerzaSalto; // a jump sets the speed, it does not add to it
+        rigid2d->SetVelocity(v);
+    } else {
+        dobleSalto = true;
+        v.y = fuerzaSalto - 0.25f * fuerzaSalto;
+        rigid2d->SetVelocity(v);
+        if (animator) animator->Play("BreathingPlayerBones");
+    }
+}
+
+void Personaje::Disparar() {
+    if (!disparo || !salidaDisparo) return;
+    gameObject().scene().Instantiate(disparo, salidaDisparo->position(), salidaDisparo->rotation());
+}
+
+void Personaje::CrearRayo() {
+    const float x = posPerX, y = posPerY;
+    if (haciaDerecha) {
+        vectOrigLargo = {x - 1.5f, y - 3.6f, 0};
+        vectDestLargo = {x + 0.25f, y - 3.6f, 0};
+        vectOrigCorto = {x - 0.7f, y - 2.95f, 0};
+        vectDestCorto = {x - 0.25f, y - 2.95f, 0};
+        vectOrigPared = {x - 1.5f, y - 1.5f, 0};
+        vectDestPared = {x - 1.2f, y - 1.5f, 0};
+        vectDestLejos2 = {x + 0.5f, y - 6.0f, 0};
+        vectOrigCuesta = {x + 0.5f, y - 2.8f, 0};
+        vectDestCuesta = {x + 1.0f, y - 2.8f, 0};
+    } else {
+        vectOrigLargo = {x + 1.5f, y - 3.6f, 0};
+        vectDestLargo = {x - 0.25f, y - 3.6f, 0};
+        vectOrigCorto = {x + 0.7f, y - 2.95f, 0};
+        vectDestCorto = {x + 0.25f, y - 2.95f, 0};
+        vectOrigPared = {x + 1.5f, y - 1.5f, 0};
+        vectDestPared = {x + 1.2f, y - 1.5f, 0};
+        vectDestLejos2 = {x + 0.5f, y - 6.0f, 0};
+        vectOrigCuesta = {x - 1.0f, y - 2.8f, 0};
+        vectDestCuesta = {x - 1.5f, y - 2.8f, 0};
+    }
+    rayoSueloLargo = Physics2D::Linecast(vectOrigLargo.xy(), vectDestLargo.xy(), layerCapaSuelo);
+    rayoSueloCorto = Physics2D::Linecast(vectOrigCorto.xy(), vectDestCorto.xy(), layerCapaSuelo);
+    rayoEspalda = Physics2D::Linecast(vectOrigPared.xy(), vectDestPared.xy(), layerCapaSuelo);
+    rayoSaltoCae = Physics2D::Linecast(vectOrigPared.xy(), vectDestLejos2.xy(), layerCapaSuelo);
+    rayoCuestas = Physics2D::Linecast(vectOrigCuesta.xy(), vectDestCuesta.xy(), layerCapaSuelo);
+
+    if (!rayoSueloLargo || rayoEspalda) ctlSuelo = false;
+    if (rayoSueloCorto || (rayoSueloLargo && rayoCuestas)) ctlSuelo = true;
+}
+
+} // namespace lb

@@ -1,0 +1,79 @@
+#pragma once
+// The character controller on "PersonajeBrizno": joystick and keys become forces, the
+// horizontal speed is capped, it jumps with one air jump, shoots, turns to face its motion
+// and feeds its animator. Five short sensing lines tell whether it stands on ground.
+#include "platform/Behaviour.hpp"
+#include "platform/Math.hpp"
+#include "platform/Object.hpp"
+#include "platform/Prefab.hpp"
+#include "platform/physics/RaycastHit2D.hpp"
+
+namespace lb {
+
+class Animator;
+class Rigidbody2D;
+class AudioSource;
+class LevelManager;
+class Joystick;
+
+class Personaje final : public Behaviour {
+public:
+    static constexpr float fuerzaCorrer = 1000.0f;
+    static constexpr float fuerzaSubida = 450.0f;
+    static constexpr float fuerzaUp = 0.0f;
+
+    // ---- Editor values ----
+    float fuerzaSalto = 100.0f;
+    float velocidadMax = 20.0f;
+    Ref<Transform> salidaDisparo;
+    PrefabRef disparo;
+
+    // ---- State ----
+    float destinoPlatform = 0;
+    bool derecha = false;
+    bool izquierda = false;
+    bool dobleSalto = false;
+    bool haciaDerecha = true;
+    bool ctlSuelo = false;
+    float posPerX = 0, posPerY = 0;
+
+    // ---- Found on creation ----
+    Ref<Animator> animator;
+    Ref<Rigidbody2D> rigid2d;
+    Ref<AudioSource> audioSour;
+    Ref<LevelManager> levelManager;
+    Ref<GameObject> Pierna_Der;
+    Ref<GameObject> Pierna_Izq;
+    Ref<Joystick> joystick;
+
+    // ---- Sensing lines ----
+    int layerCapaSuelo = 0;
+    Vector3 vectOrigLargo, vectDestLargo, vectOrigCorto, vectDestCorto, vectOrigPared, vectDestPared, vectDestLejos2,
+        vectOrigCuesta, vectDestCuesta;
+    RaycastHit2D rayoSueloLargo, rayoSueloCorto, rayoEspalda, rayoSaltoCae, rayoCuestas;
+
+    std::string_view TypeName() const override { return "Personaje"; }
+    void Load(Fields& f) override;
+    void Awake() override;
+    void FixedUpdate() override;
+    void Update() override;
+
+    void Saltar();
+    void Disparar();
+    void Detener();
+    void DetectKeys();
+    void ControlVelocidad();
+    void CrearRayo();
+
+    bool HaciaDerecha() const { return haciaDerecha; }
+    void SetHaciaDerecha(bool v) { haciaDerecha = v; }
+    float DestinoPlatform() const { return destinoPlatform; }
+    void SetDestinoPlatform(float v) { destinoPlatform = v; }
+
+private:
+    void SetLegDepths();
+    void Turn(bool faceRight);
+    float Axis() const;
+};
+
+} // namespace lb

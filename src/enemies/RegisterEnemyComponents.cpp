@@ -1,0 +1,13 @@
+#include "enemies/RegisterEnemyComponents.hpp"
+
+#include "enemies/Destructor.hpp"
+#include "platform/ComponentRegistry.hpp"
+
+namespace lb {
+
+void RegisterEnemyComponents() {
+    auto& r = ComponentRegistry::Instance();
+    r.Add<Destructor>("Destructor");
+}
+
+} // namespace lb

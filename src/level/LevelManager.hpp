@@ -1,0 +1,143 @@
+#pragma once
+// The per-scene controller of a level: lives, the health and battery bars, the respawn,
+// the game states, scene loading and the end of a level. Every scene has one, on the scene
+// object "LevelManager"; everything else finds it by that name.
+#include "level/EstadoJuego.hpp"
+#include "platform/Assets.hpp"
+#include "platform/Behaviour.hpp"
+#include "platform/Object.hpp"
+#include "platform/Prefab.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lb {
+
+class Personaje;
+class Animator;
+class Rigidbody2D;
+class SpriteRenderer;
+class Canvas;
+class Text;
+class Bar;
+class Image;
+class AudioSource;
+class GoogleMobileAdsController;
+struct Notification;
+
+class LevelManager final : public Behaviour {
+public:
+    static constexpr float retrasoReaparecer = 2.0f;
+    static constexpr float reapDuracion = 0.1f;
+    static constexpr int numParpadeo = 3;
+    static inline bool sta_sonido = true; // the music switch for the whole run
+    static constexpr const char* kNightRegex = "^[a-zA-Z_]+[0-9]+[A-Z]+";
+
+    // ---- Editor values ----
+    Ref<Transform> tranCheckPoint;
+    PrefabRef particulaMuerte;
+    PrefabRef particulaNacer;
+    AudioClipRef audioClipPincho;
+    AudioClipRef clipGrillos;
+    float tiempoBateria = 1.0f;
+    float volumen = 1.0f;
+    float segundosDano = 1.2f;
+
+    // ---- State ----
+    float positionX = 0;
+    int numVidas = 3;
+    bool nivelFinalizado = false;
+    bool pinchandose = false;
+    float danio = 0;
+    float bateriaOncheck = 1.0f;
+    int numNivelMax = 0;
+    int escenaActiva = 0;
+    std::string nameAtacante;
+    bool vaciadoVida = true;
+    bool vaciadoBateria = true;
+    bool vivo = true;
+    bool reviviendo = false;
+
+    // ---- Found on creation ----
+    Ref<Personaje> personaje;
+    Ref<GameObject> player;
+    Ref<Animator> animatorPer;
+    Ref<Rigidbody2D> rg2dPer;
+    std::vector<Ref<SpriteRenderer>> partesCuerpo;
+    Ref<Canvas> canControl;
+    Ref<GameObject> canGameOverObj;
+    Ref<SpriteRenderer> spRendererGameOver;
+    Ref<Canvas> canFinNivel;
+    Ref<Text> txtTituloFinNivel;
+    Ref<GameObject> canInfoObj;
+    Ref<Canvas> canInfo;
+    Ref<Bar> barraVida;
+    Ref<Bar> barraBateria;
+    Ref<Animator> animatorInfo;
+    std::vector<Ref<Image>> arrayVidas;
+    Ref<Text> txtNivel;
+    Ref<Bar> batCargando;
+    Ref<Image> imgInfo;
+    Ref<AudioSource> audio;
+    Ref<GoogleMobileAdsController> adsController;
+
+    std::string_view TypeName() const override { return "LevelManager"; }
+    void Load(Fields& f) override;
+    void Awake() override;
+    void FixedUpdate() override;
+
+    // ---- Properties ----
+    int Nivel() const;
+    bool Vivo() const { return vivo; }
+    bool Reviviendo() const { return reviviendo; }
+    void SetReviviendo(bool v) { reviviendo = v; }
+    int NumVidas() const { return numVidas; }
+    bool EnSuelo() const;
+
+    // ---- Level controller core ----
+    void SetConfigAudioSource();
+    void ActualizarTxtNivel();
+    void ActualizarMarcadorVidas();
+    void VaciarBarraBateria();
+    Routine VaciarBarraBateriaCo();
+    void LlenarBarraBateria();
+
+    // ---- Damage, death and respawn ----
+    void Pincharse(const Notification& n);
+    Routine PincharseCO();
+    void DesplazarPer();
+    void VaciarBarraVida(const Notification& n);
+    Routine VaciarBarraVidaCo();
+    void ReaparecerPlayer();
+    Routine ReaparecerPlayerCo(float duration, float retrasoReaparecerParam);
+    void OcultarPlayer();
+    void ActualizarCheckPoint(const Notification& n);
+    void ReactivarPilas();
+    void ResetearVidasEnemigos();
+
+    // ---- Game state, level loading and end of level ----
+    void CambiarEstadoJuego(EstadoJuego estado);
+    void CambiarEstadoJuegoNotif(const Notification& n);
+    void CargarNivel(int numNivel);
+    void ReiniciarNivel();
+    void CargarSiguienteNivel();
+    void ResetearValores();
+    void PararIniciarValores(int valor);
+    void MostrarFinDeNivel();
+    Routine MostrarFinNivel(float duration);
+    Routine MostrarCreditosFinales();
+    bool ShowLeaderBoardUI();
+    bool ShowAchivements();
+    void PostToLeaderBoard(std::int64_t newScore);
+    void PostToAchivement(const std::string& achivement, double newScore);
+    void LogOutServices();
+
+    // The scene's level controller (the object "LevelManager"), or null.
+    static LevelManager* Find();
+
+private:
+    Text* ChildText(const char* name) const;
+};
+
+} // namespace lb

@@ -1,0 +1,172 @@
+#include "services/MobileAds.hpp"
+
+#include "platform/App.hpp"
+#include "platform/Engine.hpp"
+#include "services/AdCard.hpp"
+#include "services/AdSettings.hpp"
+
+#include <random>
+
+namespace lb {
+namespace {
+std::string g_appId;
+int g_initCount = 0;
+int g_instantOverride = -1; // -1: follow the app's headless flag
+
+double Now() { return Engine::HasCurrent() ? Engine::Current().time().unscaledTime() : 0.0; }
+
+// Its own generator: adverts must not change the game's random sequence.
+bool NextLoadFails() {
+    static std::mt19937 gen(20261223u);
+    const float rate = AdSettings::Get().failureRate;
+    if (rate <= 0) return false;
+    std::uniform_real_distribution<float> d(0, 1);
+    return d(gen) < rate;
+}
+
+double LoadDelay() { return MobileAds::InstantShows() ? 0.0 : AdSettings::Get().loadSeconds; }
+} // namespace
+
+namespace MobileAds {
+void Initialize(const std::string& appId) {
+    g_appId = appId;
+    ++g_initCount;
+}
+const std::string& appId() { return g_appId; }
+int initializeCount() { return g_initCount; }
+bool InstantShows() {
+    if (g_instantOverride >= 0) return g_instantOverride == 1;
+    return !Engine::HasCurrent() || Engine::Current().app().headless();
+}
+void SetInstantShows(bool instant) { g_instantOverride = instant ? 1 : 0; }
+} // namespace MobileAds
+
+// ---- Interstitial ----
+
+InterstitialAd::InterstitialAd(std::string unitId) : unit_(std::move(unitId)) {}
+InterstitialAd::~InterstitialAd() { *alive_ = false; }
+
+void InterstitialAd::LoadAd(const AdRequest&) {
+    if (state_ == AdLoadState::Destroyed) return;
+    if (!AdSettings::Get().enabled) {
+        state_ = AdLoadState::Failed; // nothing ever loads
+        OnAdFailedToLoad.Fire();
+        return;
+    }
+    state_ = AdLoadState::Loading;
+    readyAt_ = Now() + LoadDelay();
+    willFail_ = NextLoadFails();
+    Resolve();
+}
+
+void InterstitialAd::Resolve() {
+    if (state_ != AdLoadState::Loading || Now() < readyAt_) return;
+    state_ = willFail_ ? AdLoadState::Failed : AdLoadState::Loaded;
+    (willFail_ ? OnAdFailedToLoad : OnAdLoaded).Fire();
+}
+
+bool InterstitialAd::IsLoaded() {
+    Resolve();
+    return state_ == AdLoadState::Loaded;
+}
+
+void InterstitialAd::Show() {
+    if (!IsLoaded()) return;
+    state_ = AdLoadState::Shown;
+    OnAdOpening.Fire();
+    if (MobileAds::InstantShows()) {
+        OnAdClosed.Fire();
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    AdCard::Open(
+        AdCard::Kind::Interstitial,
+        [this, alive] {
+            if (auto a = alive.lock(); a && *a) CardClosed();
+        },
+        [this, alive] {
+            if (auto a = alive.lock(); a && *a) CardClosed();
+        });
+}
+
+void InterstitialAd::CardClosed() { OnAdClosed.Fire(); }
+
+void InterstitialAd::Destroy() { state_ = AdLoadState::Destroyed; }
+
+// ---- Rewarded video (one per process) ----
+
+RewardBasedVideoAd& RewardBasedVideoAd::Instance() {
+    static RewardBasedVideoAd instance;
+    return instance;
+}
+
+void RewardBasedVideoAd::LoadAd(const AdRequest&, const std::string& unitId) {
+    unit_ = unitId;
+    if (!AdSettings::Get().enabled) {
+        state_ = AdLoadState::Failed;
+        OnAdFailedToLoad.Fire();
+        return;
+    }
+    state_ = AdLoadState::Loading;
+    readyAt_ = Now() + LoadDelay();
+    willFail_ = NextLoadFails();
+    Resolve();
+}
+
+void RewardBasedVideoAd::Resolve() {
+    if (state_ != AdLoadState::Loading || Now() < readyAt_) return;
+    state_ = willFail_ ? AdLoadState::Failed : AdLoadState::Loaded;
+    (willFail_ ? OnAdFailedToLoad : OnAdLoaded).Fire();
+}
+
+bool RewardBasedVideoAd::IsLoaded() {
+    Resolve();
+    return state_ == AdLoadState::Loaded;
+}
+
+void RewardBasedVideoAd::Show() {
+    if (!IsLoaded()) return;
+    state_ = AdLoadState::Shown; // not reloaded until someone asks again
+    OnAdOpening.Fire();
+    OnAdStarted.Fire();
+    if (MobileAds::InstantShows()) {
+        CardFinished();
+        return;
+    }
+    AdCard::Open(
+        AdCard::Kind::Rewarded, [] { Instance().CardFinished(); }, [] { Instance().CardClosedEarly(); });
+}
+
+void RewardBasedVideoAd::CardFinished() {
+    OnAdRewarded.Fire();
+    OnAdClosed.Fire();
+}
+
+void RewardBasedVideoAd::CardClosedEarly() { OnAdClosed.Fire(); }
+
+void RewardBasedVideoAd::ResetForTests() {
+    OnAdLoaded.Clear();
+    OnAdFailedToLoad.Clear();
+    OnAdOpening.Clear();
+    OnAdStarted.Clear();
+    OnAdRewarded.Clear();
+    OnAdClosed.Clear();
+    OnAdLeavingApplication.Clear();
+    state_ = AdLoadState::None;
+    unit_.clear();
+}
+
+// ---- Banner ----
+
+BannerView::BannerView(std::string unitId, AdSize size, AdPosition position)
+    : unit_(std::move(unitId)), size_(size), position_(position) {}
+
+void BannerView::LoadAd(const AdRequest&) {
+    // House banners are never drawn: nothing in the game shows one.
+    if (!destroyed_ && AdSettings::Get().enabled) OnAdLoaded.Fire();
+    else OnAdFailedToLoad.Fire();
+}
+
+void BannerView::Destroy() { destroyed_ = true; }
+
+} // namespace lb
