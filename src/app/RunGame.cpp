@@ -1,0 +1,169 @@
+#include "app/RunGame.hpp"
+
+#include "app/CommandLine.hpp"
+#include "app/InitialPlayer.hpp"
+#include "platform/App.hpp"
+#include "platform/ComponentRegistry.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Fields.hpp"
+#include "platform/Log.hpp"
+#include "platform/Presentation.hpp"
+#include "platform/StateReport.hpp"
+#include "platform/content/ContentLoader.hpp"
+#include "platform/content/InputRecorder.hpp"
+#include "platform/content/InputReplay.hpp"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+namespace lb {
+
+namespace {
+
+// A long stall (a debugger, a dragged window) must not turn into one huge step.
+constexpr float kMaxFrameTime = 0.1f;
+
+std::string OneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r') c = ' ';
+    return s;
+}
+
+// Restores the process-wide log settings however the run ends.
+struct LogSession {
+    ~LogSession() {
+        Log::SetQuiet(false);
+        Log::CloseFile();
+    }
+};
+
+bool LoadStartScene(Engine& engine, const CommandLine& cl, std::string& error) {
+    SceneManager& scenes = engine.scenes();
+    if (cl.sceneFile) return scenes.LoadFileNow(*cl.sceneFile, error);
+    int index = 0;
+    if (cl.scene) {
+        const std::string& s = *cl.scene;
+        if (s.find_first_not_of("0123456789") == std::string::npos) {
+            index = s.size() > 9 ? -1 : std::stoi(s);
+        } else {
+            index = scenes.BuildIndexByName(s);
+        }
+        if (index < 0 || index >= scenes.sceneCountInBuildSettings()) {
+            error = "no scene \"" + s + "\" in the build list (" + std::to_string(scenes.sceneCountInBuildSettings()) +
+                    " scenes)";
+            return false;
+        }
+    }
+    return scenes.LoadNow(index, error);
+}
+
+int Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    auto fail = [&](const std::string& message) {
+        err << "lastbar: " << OneLine(message) << '\n';
+        return 2;
+    };
+
+    StateReport::Reset();
+    SetInitialPlayerName(cl.player.value_or(std::string()));
+
+    Engine engine;
+    App& app = engine.app();
+    app.SetHeadless(cl.headless);
+    app.SetDataDir(cl.dataDir.empty() ? App::DefaultDataDir() : cl.dataDir);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(app.dataDir(), ec)) return fail("cannot create the data directory " + app.dataDir());
+    LogSession logSession;
+    Log::OpenFile(app.dataDir() + "/lastbar.log");
+    // The --state line is the output of a headless run; diagnostics stay in the log file.
+    if (cl.headless && cl.state) Log::SetQuiet(true);
+    if (!cl.lang.empty()) app.SetLanguage(cl.lang);
+    if (cl.seed) engine.Seed(*cl.seed);
+
+    RegisterAllComponents();
+    std::string error;
+    PresentationOptions presentation;
+    presentation.headless = cl.headless;
+    presentation.screenshotPath = cl.screenshot;
+    if (!InstallPresentation(engine, presentation, error)) return fail(error);
+    if (!InstallContentLoader(engine, &error)) return fail(error);
+
+    std::optional<InputReplay> replay;
+    if (!cl.replay.empty()) {
+        try {
+            replay.emplace(InputScript::Load(cl.replay));
+        } catch (const ContentError& e) {
+            return fail(e.what());
+        }
+    }
+    if (!LoadStartScene(engine, cl, error)) return fail(error);
+
+    std::unique_ptr<InputRecorder> recorder;
+    if (!cl.record.empty()) {
+        recorder = std::make_unique<InputRecorder>(engine.input(), [&engine] { return engine.time().frameCount(); });
+        if (!recorder->WriteTo(cl.record, error)) return fail(error);
+    }
+
+    const float fixedFrame = 1.0f / static_cast<float>(cl.fps);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    std::uint64_t ran = 0;
+    int status = 0;
+    while (!(cl.frames && ran >= *cl.frames) && !app.quitRequested()) {
+        float dt = fixedFrame;
+        if (!cl.headless) {
+            if (!PumpEvents(engine)) break;
+            const auto now = Clock::now();
+            dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameTime);
+            last = now;
+        }
+        if (replay) replay->Feed(engine.input(), engine.time().frameCount());
+        engine.Frame(dt);
+        ++ran;
+        if (!engine.loadError().empty()) {
+            status = fail(engine.loadError());
+            break;
+        }
+    }
+
+    // Read while the scene still exists.
+    const std::string state = StateReport::Json();
+    if (recorder) recorder->Stop();
+    if (!ShutdownPresentation(engine, error) && status == 0) status = fail(error);
+    if (cl.state && status == 0) out << state << '\n' << std::flush;
+    return status;
+}
+
+} // namespace
+
+int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CommandLine cl;
+    std::string error;
+    if (!CommandLine::Parse(args, cl, error)) {
+        err << "lastbar: " << error << " (see --help)\n";
+        return 2;
+    }
+    if (cl.help) {
+        out << CommandLine::Usage();
+        return 0;
+    }
+    try {
+        return Run(cl, out, err);
+    } catch (const ContentError& e) {
+        err << "lastbar: " << OneLine(e.what()) << '\n';
+        return 2;
+    } catch (const std::exception& e) {
+        err << "lastbar: internal error: " << OneLine(e.what()) << '\n';
+        return 1;
+    }
+}
+
+int RunGame(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return RunGame(args, out, err);
+}
+
+} // namespace lb

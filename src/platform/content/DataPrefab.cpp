@@ -1,0 +1,46 @@
+#include "platform/content/DataPrefab.hpp"
+
+#include "platform/Fields.hpp"
+#include "platform/Log.hpp"
+#include "platform/Scene.hpp"
+#include "platform/content/JsonDocument.hpp"
+#include "platform/content/ObjectBuilder.hpp"
+
+namespace lb {
+
+DataPrefab::DataPrefab(std::string name, std::shared_ptr<const JsonDocument> doc, const nlohmann::json* node,
+                       Overrides overrides)
+    : Prefab(std::move(name)), doc_(std::move(doc)), node_(node), overrides_(std::move(overrides)) {}
+
+const std::string& DataPrefab::file() const { return doc_->file; }
+
+std::string DataPrefab::rootName() const {
+    auto it = node_->find("name");
+    return it != node_->end() && it->is_string() ? it->get<std::string>() : std::string("GameObject");
+}
+
+GameObject* DataPrefab::BuildIn(BuildContext& context, Transform* parent, const Overrides& outer,
+                                const std::vector<GameObject*>& scopes) const {
+    Overrides all = outer;
+    all.insert(all.end(), overrides_.begin(), overrides_.end());
+    ObjectBuilder::Where where;
+    where.parent = parent;
+    where.overrides = &all;
+    where.scopes = scopes;
+    return ObjectBuilder(context).Build(doc_, *node_, where);
+}
+
+GameObject* DataPrefab::Build(Scene& scene) const {
+    BuildContext context(scene, false);
+    try {
+        GameObject* g = BuildIn(context, nullptr, {}, {});
+        context.ResolveFixups();
+        return g;
+    } catch (const ContentError& e) {
+        Log::Line(e.what());
+        context.DestroyCreated();
+        return nullptr;
+    }
+}
+
+} // namespace lb

@@ -1,0 +1,205 @@
+// The program run in-process: flags, exit status, the --state line and determinism.
+#include "app/CommandLine.hpp"
+#include "app/InitialPlayer.hpp"
+#include "app/RunGame.hpp"
+#include "platform/App.hpp"
+#include "platform/Behaviour.hpp"
+#include "platform/ComponentRegistry.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Fields.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/StateReport.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+using namespace lb;
+
+namespace {
+
+// Wanders by random steps and reports its score: a run that depends on frame count, seed
+// and input, cheap enough for many runs.
+struct Wanderer : Behaviour {
+    float step = 0.5f;
+    int score = 0;
+    std::string_view TypeName() const override { return "AppWanderer"; }
+    void Load(Fields& f) override { f.Read("step", step); }
+    void Awake() override {
+        StateReport::Provide(*this, "score", [this] { return StateValue(score); });
+    }
+    void Update() override {
+        transform().Translate({Random::Range(-step, step), Random::Range(-step, step), 0});
+        if (Input::KeyDown(Key::Space)) score += 10;
+        if (Input::KeyDown(Key::Escape)) App::Get().Quit();
+    }
+};
+
+struct RunResult {
+    int status;
+    std::string out, err;
+};
+
+class AppRunGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ComponentRegistry::Instance().Has("AppWanderer")) ComponentRegistry::Instance().Add<Wanderer>("AppWanderer");
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() / ("lastbar-app-" + std::string(info->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        scene = Write("Wander.json", R"({"version": 1, "objects": [
+            {"name": "PersonajeBrizno", "position": [2, 3], "rotation": [0, 180, 0],
+             "components": [{"type": "AppWanderer", "step": 0.25}]}]})");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    RunResult Go(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data-dir", (dir / "data").string()});
+        std::ostringstream out, err;
+        const int status = RunGame(args, out, err);
+        return {status, out.str(), err.str()};
+    }
+    static void ExpectOneErrorLine(const RunResult& r, const std::string& piece) {
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        EXPECT_NE(r.err.find(piece), std::string::npos) << r.err;
+    }
+
+    std::filesystem::path dir;
+    std::string scene;
+};
+
+TEST(AppCommandLine, RejectsBadArgumentsWithAReason) {
+    const struct {
+        std::vector<std::string> args;
+        const char* expect;
+    } cases[] = {
+        {{"--frobnicate"}, "unknown flag --frobnicate"},
+        {{"level.json"}, "unexpected argument level.json"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "-3"}, "--frames expects a number of frames"},
+        {{"--frames", "12x"}, "--frames expects"},
+        {{"--fps", "0"}, "--fps expects a frame rate 1..1000"},
+        {{"--seed", "4294967296"}, "--seed expects"},
+        {{"--lang", "spanish"}, "--lang expects a language code"},
+        {{"--player", "ab"}, "--player expects 3 to 10"},
+        {{"--player", "../../etc"}, "--player expects"},
+        {{"--player", "Pepe\xff"}, "--player expects"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--scene", "1", "--scene-file", "x.json"}, "cannot be used together"},
+    };
+    for (const auto& c : cases) {
+        CommandLine cl;
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse(c.args, cl, error)) << c.args[0];
+        EXPECT_NE(error.find(c.expect), std::string::npos) << c.args[0] << " -> " << error;
+    }
+}
+
+TEST(AppCommandLine, ReadsEveryFlag) {
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(CommandLine::Parse({"--headless", "--scene=Nivel_1", "--frames", "120", "--replay", "r.txt", "--record",
+                                    "w.txt", "--screenshot", "s.png", "--state", "--data-dir", "d", "--lang", "en_GB",
+                                    "--player", "Ñandú1", "--seed", "7", "--fps", "30"},
+                                   cl, error))
+        << error;
+    EXPECT_TRUE(cl.headless);
+    EXPECT_EQ(cl.scene, "Nivel_1");
+    EXPECT_EQ(cl.frames, 120u);
+    EXPECT_EQ(cl.replay, "r.txt");
+    EXPECT_EQ(cl.record, "w.txt");
+    EXPECT_EQ(cl.screenshot, "s.png");
+    EXPECT_TRUE(cl.state);
+    EXPECT_EQ(cl.dataDir, "d");
+    EXPECT_EQ(cl.lang, "en");
+    EXPECT_EQ(cl.player, "Ñandú1");
+    EXPECT_EQ(cl.seed, 7u);
+    EXPECT_EQ(cl.fps, 30);
+}
+
+TEST_F(AppRunGame, HelpAndBadArguments) {
+    const RunResult help = Go({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--scene-file PATH"), std::string::npos);
+    ExpectOneErrorLine(Go({"--headless", "--bogus"}), "unknown flag --bogus");
+    ExpectOneErrorLine(Go({"--headless", "--scene", "NoSuchLevel", "--frames", "1"}), "no scene \"NoSuchLevel\"");
+    ExpectOneErrorLine(Go({"--headless", "--scene", "999", "--frames", "1"}), "no scene \"999\"");
+}
+
+TEST_F(AppRunGame, UnreadableContentExitsWithOneLineNamingTheFault) {
+    const std::string bad = Write("Bad.json", R"({"version": 1, "objects": [
+        {"name": "Hero", "components": [{"type": "AppWanderer", "step": "far"}]}]})");
+    ExpectOneErrorLine(Go({"--headless", "--scene-file", bad, "--frames", "10", "--state"}),
+                       "Bad.json: object \"Hero\": field \"step\": expected a number");
+    ExpectOneErrorLine(Go({"--headless", "--scene-file", (dir / "none.json").string()}), "none.json: cannot be read");
+    const std::string script = Write("bad.txt", "0 down Space\n1 kick A\n");
+    ExpectOneErrorLine(Go({"--headless", "--scene-file", scene, "--replay", script}), "bad.txt:2: unknown action \"kick\"");
+    ExpectOneErrorLine(Go({"--headless", "--scene-file", scene, "--record", (dir / "no/such/dir/r.txt").string()}),
+                       "cannot be written");
+}
+
+TEST_F(AppRunGame, StateLineCarriesEveryKeyAndTheSameRunGivesTheSameLine) {
+    const std::vector<std::string> args = {"--headless", "--scene-file", scene, "--frames", "120", "--state", "--seed", "3"};
+    const RunResult first = Go(args);
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 1) << first.out;
+    const auto state = nlohmann::json::parse(first.out);
+    for (const std::string& key : StateReport::StandardKeys()) EXPECT_TRUE(state.contains(key)) << key;
+    EXPECT_EQ(state["frame"], 120);
+    EXPECT_EQ(state["sceneName"], "Wander");
+    EXPECT_TRUE(state["scene"].is_null()) << "a scene file outside the build list has no index";
+    EXPECT_TRUE(state["lives"].is_null());
+    EXPECT_EQ(state["score"], 0);
+    EXPECT_EQ(state["timeScale"], 1.0);
+    ASSERT_TRUE(state["player"].is_object());
+    EXPECT_EQ(state["player"]["facingRight"], false);
+    EXPECT_NE(state["player"]["x"], 2.0) << "the wanderer moved";
+    EXPECT_TRUE(state["player"].contains("vx"));
+
+    EXPECT_EQ(Go(args).out, first.out) << "same scene, seed and input: same state";
+    std::vector<std::string> otherSeed = args;
+    otherSeed.back() = "4";
+    EXPECT_NE(Go(otherSeed).out, first.out);
+}
+
+TEST_F(AppRunGame, ReplayDrivesTheRunAndRecordingWritesItBack) {
+    const std::string script = Write("play.txt", "3 down Space\n4 up Space\n10 down Space\n11 up Space\n50 down Escape\n");
+    const std::string recorded = (dir / "rec.txt").string();
+    const RunResult r = Go({"--headless", "--scene-file", scene, "--replay", script, "--record", recorded, "--state"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto state = nlohmann::json::parse(r.out);
+    EXPECT_EQ(state["score"], 20);
+    EXPECT_EQ(state["frame"], 51) << "headless without --frames runs until the game quits";
+
+    const RunResult again = Go({"--headless", "--scene-file", scene, "--replay", recorded, "--state"});
+    EXPECT_EQ(again.out, r.out) << "the recording replays to the same state";
+}
+
+TEST_F(AppRunGame, BuildListScenesByNameAndIndexAndThePlayerName) {
+    const RunResult menu = Go({"--headless", "--frames", "2", "--state", "--player", "Lucía"});
+    ASSERT_EQ(menu.status, 0) << menu.err;
+    const auto state = nlohmann::json::parse(menu.out);
+    EXPECT_EQ(state["scene"], 0);
+    EXPECT_EQ(state["sceneName"], "MainMenu");
+    EXPECT_EQ(InitialPlayerName(), "Lucía");
+
+    const RunResult tutorial = Go({"--headless", "--scene", "Tutorial", "--frames", "1", "--state"});
+    ASSERT_EQ(tutorial.status, 0) << tutorial.err;
+    const auto t = nlohmann::json::parse(tutorial.out);
+    EXPECT_EQ(t["sceneName"], "Tutorial");
+    const RunResult byIndex = Go({"--headless", "--scene", std::to_string(t["scene"].get<int>()), "--frames", "1", "--state"});
+    EXPECT_EQ(byIndex.out, tutorial.out);
+}
+
+} // namespace
