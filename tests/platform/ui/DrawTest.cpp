@@ -1,0 +1,172 @@
+// Drawing through a software renderer into a surface, read back pixel by pixel.
+#include "UiFixture.hpp"
+
+#include "platform/ui/Bar.hpp"
+#include "platform/ui/FontLibrary.hpp"
+#include "platform/ui/Text.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+
+using namespace lb;
+using namespace lb::test;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+class UiDraw : public UiFixture {
+protected:
+    void SetUp() override {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        UiSystem::current()->SetRenderer(renderer);
+        canvas = MakeCanvas("Canvas");
+    }
+    void TearDown() override {
+        UiSystem::current()->SetRenderer(nullptr);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    // One frame on a black screen.
+    void Draw() {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        Step();
+    }
+    Rgb At(int x, int y) const {
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        Uint32 px = reinterpret_cast<const Uint32*>(row)[x];
+        Uint8 r, g, b;
+        SDL_GetRGB(px, surface->format, &r, &g, &b);
+        return {r, g, b};
+    }
+    // Pixels brighter than the background inside a rect.
+    int Lit(const ScreenRect& rc) const {
+        int n = 0;
+        for (int y = static_cast<int>(rc.y); y < static_cast<int>(rc.yMax()); ++y)
+            for (int x = static_cast<int>(rc.x); x < static_cast<int>(rc.xMax()); ++x) {
+                const Rgb c = At(x, y);
+                if (c.r + c.g + c.b > 150) ++n;
+            }
+        return n;
+    }
+    Image* Box(GameObject* parent, ScreenRect r, Color c) {
+        Image* img = MakeBox("Box", parent, r)->GetComponent<Image>();
+        img->color = c;
+        return img;
+    }
+    Text* Label(ScreenRect r, const std::string& s, int size = 40) {
+        GameObject* g = MakeBox("Label", canvas, r, false);
+        Text* t = g->AddComponent<Text>();
+        t->text = s;
+        t->fontSize = size;
+        t->color = Color::White();
+        return t;
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(UiDraw, CanvasesDrawInSortingOrderAndADisabledOneNotAtAll) {
+    GameObject* top = MakeCanvas("Top", 3); // made before the red one, drawn above it
+    Box(top, {100, 100, 100, 100}, {0, 0, 1, 1});
+    Box(canvas, {150, 100, 100, 100}, {1, 0, 0, 1});
+    Draw();
+    EXPECT_EQ(At(160, 150), (Rgb{0, 0, 255}));
+    EXPECT_EQ(At(220, 150), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(50, 50), (Rgb{0, 0, 0}));
+
+    top->GetComponent<Canvas>()->SetEnabled(false);
+    Draw();
+    EXPECT_EQ(At(160, 150), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(120, 150), (Rgb{0, 0, 0}));
+}
+
+TEST_F(UiDraw, ABarFillsFromTheLeft) {
+    GameObject* obj = MakeBox("BarraVida", canvas, {100, 300, 200, 20}, false);
+    Bar* bar = obj->AddComponent<Bar>();
+    bar->fillColor = {0, 1, 0, 1};
+    bar->backgroundColor = {1, 0, 0, 1};
+    bar->SetSize(0.3f);
+    Draw();
+    EXPECT_EQ(At(105, 310), (Rgb{0, 255, 0}));
+    EXPECT_EQ(At(155, 310), (Rgb{0, 255, 0}));
+    EXPECT_EQ(At(165, 310), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(295, 310), (Rgb{255, 0, 0}));
+}
+
+TEST_F(UiDraw, SpanishLettersRender) {
+    void* font = FontLibrary::Get("", 40, false);
+    ASSERT_NE(font, nullptr) << "the DejaVu font (fonts-dejavu-core) is needed";
+    for (char32_t cp : {U'ñ', U'á', U'¡', U'¿', U'Ñ', U'é'})
+        EXPECT_TRUE(TTF_GlyphIsProvided32(static_cast<TTF_Font*>(font), static_cast<Uint32>(cp))) << int(cp);
+
+    const ScreenRect n{100, 100, 100, 100}, enye{300, 100, 100, 100}, open{500, 100, 100, 100};
+    Label(n, "n");
+    Label(enye, "ñ");
+    Label(open, "¡¿");
+    Draw();
+    EXPECT_GT(Lit(n), 50);
+    EXPECT_GT(Lit(enye), Lit(n) + 20); // the tilde shows
+    EXPECT_GT(Lit(open), 50);
+}
+
+TEST_F(UiDraw, TextIsRenderedOnceUntilItChanges) {
+    Text* t = Label({100, 100, 400, 100}, "¿Jugar?");
+    Draw();
+    Draw();
+    Draw();
+    EXPECT_EQ(t->renderCount(), 1);
+    t->color = {1, 0, 0, 1}; // a colour change reuses the image
+    Draw();
+    EXPECT_EQ(t->renderCount(), 1);
+    EXPECT_GT(Lit({100, 100, 400, 100}), 50);
+    t->text = "¡Sí!";
+    Draw();
+    EXPECT_EQ(t->renderCount(), 2);
+    t->fontSize = 20;
+    Draw();
+    EXPECT_EQ(t->renderCount(), 3);
+}
+
+TEST_F(UiDraw, TextWrapsAtWordsAndFollowsItsAlignment) {
+    Text* t = Label({100, 100, 200, 300}, "Nombre del jugador demasiado largo", 30);
+    const auto lines = t->Lines();
+    ASSERT_GT(lines.size(), 1u);
+    std::string joined;
+    for (const auto& l : lines) joined += (joined.empty() ? "" : " ") + l;
+    EXPECT_EQ(joined, t->text); // nothing lost, broken at spaces
+    EXPECT_LE(t->PreferredSize().x, 200);
+
+    t->wrap = false;
+    EXPECT_EQ(t->Lines().size(), 1u);
+
+    Text* right = Label({600, 400, 400, 60}, "fin", 30);
+    right->alignment = TextAnchor::MiddleRight;
+    Draw();
+    EXPECT_EQ(Lit({600, 400, 300, 60}), 0);
+    EXPECT_GT(Lit({900, 400, 100, 60}), 20);
+}
+
+TEST(UiFont, TheSettingPointsElsewhereAndABadOneFallsBack) {
+    const std::string serif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+    ::setenv("LASTBAR_FONT", serif.c_str(), 1);
+    EXPECT_EQ(FontLibrary::DefaultFontPath(false), serif);
+    ::setenv("LASTBAR_FONT", "/nonexistent/font.ttf", 1);
+    EXPECT_EQ(FontLibrary::DefaultFontPath(false), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    EXPECT_EQ(FontLibrary::DefaultFontPath(true), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    ::unsetenv("LASTBAR_FONT");
+    EXPECT_EQ(FontLibrary::Get("/nonexistent/font.ttf", 20, false), nullptr); // logged, no crash
+}
+
+} // namespace
