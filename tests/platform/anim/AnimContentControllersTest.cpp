@@ -186,7 +186,7 @@ TEST_P(AnimBatteryController, StateFollowsTheLevel) {
     EXPECT_FLOAT_EQ(bar->fillColor.a, 0.5f); // rgb tracks: the bar's own alpha stays
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, AnimBatteryController,
+INSTANTIATE_TEST_SUITE_P(AnimLevels, AnimBatteryController,
                          ::testing::Values(BatteryCase{1.0f, "BateriaLlena", 0.3f}, BatteryCase{0.31f, "BateriaLlena", 0.3f},
                                            BatteryCase{0.29f, "BateriaBaja", 1.0f}, BatteryCase{0.11f, "BateriaBaja", 1.0f},
                                            BatteryCase{0.05f, "BateriaAgotada", 1.0f}));

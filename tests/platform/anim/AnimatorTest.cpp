@@ -126,7 +126,7 @@ const char* kExit = R"({"from": "Idle", "to": "Next", "exitTime": 0.5})";
 const char* kExitAndBool = R"({"from": "Idle", "to": "Next", "exitTime": 0.5, "conditions": [{"parameter": "flag", "mode": "true"}]})";
 
 INSTANTIATE_TEST_SUITE_P(
-    Conditions, AnimTransitions,
+    AnimConditions, AnimTransitions,
     ::testing::Values(
         TransitionCase{"bool true, set", kBoolTrue, [](Animator& a) { a.SetBool("flag", true); }, 0.1f, "Next"},
         TransitionCase{"bool true, unset", kBoolTrue, nullptr, 0.1f, "Idle"},
@@ -413,7 +413,7 @@ TEST_P(AnimControllerErrors, NameTheProblem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, AnimControllerErrors,
+    AnimFiles, AnimControllerErrors,
     ::testing::Values(
         BadController{"not json", "{nope", "JSON"},
         BadController{"no layers", R"({"parameters": []})", "layers"},

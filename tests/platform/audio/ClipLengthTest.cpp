@@ -68,7 +68,7 @@ TEST_P(AudioWavLength, ComesFromTheHeaderAndTheDataPresent) {
     EXPECT_NEAR(Measure(GetParam().wav.Build()), GetParam().seconds, 1e-5f) << GetParam().label;
 }
 
-INSTANTIATE_TEST_SUITE_P(Headers, AudioWavLength,
+INSTANTIATE_TEST_SUITE_P(AudioHeaders, AudioWavLength,
                          ::testing::Values(WavCase{"mono 8 bit", Wav{}, 0.5f},
                                            WavCase{"stereo 16 bit", Wav{44100, 2, 16, 66150}, 1.5f},
                                            WavCase{"padded chunk first", Wav{22050, 1, 16, 11025, 0, true}, 0.5f},
