@@ -192,3 +192,39 @@ INSTANTIATE_TEST_SUITE_P(AnimLevels, AnimBatteryController,
                                            BatteryCase{0.05f, "BateriaAgotada", 1.0f}));
 
 } // namespace
+
+namespace {
+
+struct SocketCase {
+    float position;
+    const char* state;
+    bool flashes;
+};
+
+class AnimSocketController : public ::testing::TestWithParam<SocketCase> {};
+
+TEST_P(AnimSocketController, PlugsInFromTheSideThePositionSays) {
+    RegisterAnimComponents();
+    Engine engine;
+    engine.app().SetAssetDir(App::DefaultAssetDir());
+    Scene& scene = engine.scenes().NewEmptyScene();
+    GameObject* socket = scene.CreateObject("Enchufe");
+    auto* sprite = socket->AddComponent<SpriteRenderer>();
+    sprite->color.a = 0.8f;
+    auto* a = socket->AddComponent<Animator>();
+    a->SetController(LoadShipped("Enchufe"));
+    a->Evaluate(0.1f);
+    a->SetFloat("position", GetParam().position);
+    a->Evaluate(0.1f);
+    a->Evaluate(1.0f); // to the end of the flash
+    EXPECT_EQ(a->CurrentStateName(), GetParam().state);
+    EXPECT_EQ(sprite->color.r < 1, GetParam().flashes); // ends on the charging green
+    EXPECT_FLOAT_EQ(sprite->color.a, 0.8f);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnimSides, AnimSocketController,
+                         ::testing::Values(SocketCase{10, "EnchufeConectadoIzq", true},
+                                           SocketCase{-10, "EnchufeConectadoDer", true},
+                                           SocketCase{0, "EnchufeEspera", false}));
+
+} // namespace
