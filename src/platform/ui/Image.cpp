@@ -8,12 +8,13 @@ namespace lb {
 void Image::Load(Fields& f) {
     Graphic::Load(f);
     f.Read("sprite", sprite);
-    if (f.Has("type")) {
+    // "type" names the component itself in content files.
+    if (f.Has("imageType")) {
         std::string t;
-        f.Read("type", t);
+        f.Read("imageType", t);
         if (t == "Simple") type = ImageType::Simple;
         else if (t == "Filled") type = ImageType::Filled;
-        else f.Fail("type", "unknown image type \"" + t + "\"");
+        else f.Fail("imageType", "unknown image type \"" + t + "\"");
     }
     if (f.Has("fillMethod")) {
         std::string m;

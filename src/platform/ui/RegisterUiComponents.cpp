@@ -16,6 +16,7 @@ namespace lb {
 
 void RegisterUiComponents() {
     auto& r = ComponentRegistry::Instance();
+    if (r.Has("Canvas")) return; // already done
     r.Add<RectTransform>("RectTransform");
     r.Add<Canvas>("Canvas");
     r.Add<CanvasScaler>("CanvasScaler");
