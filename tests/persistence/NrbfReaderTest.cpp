@@ -146,6 +146,10 @@ TEST(PersistenceReader, VariantsOfTheRecordAreAcceptedOrRefused) {
         {"no end record", [](auto& s) { s.end = false; }, false},
         {"object id registered twice", [](auto& s) { s.nameId = 1; }, false},
         {"array id taken by the name", [](auto& s) { s.itemsId = s.itemsRef = 3; }, false},
+        {"the name's id registered again", [](auto& s) {
+             s.beforeEnd = StreamBuilder().Byte(0x06).Int32(3).String("Ana").bytes; }, false},
+        {"the array's id registered again", [](auto& s) {
+             s.beforeEnd = StreamBuilder().Byte(0x0F).Int32(4).Int32(0).Byte(8).bytes; }, false},
         {"library id registered twice", [](auto& s) { s.beforeEnd = StreamBuilder().Library(2).bytes; }, false},
         {"reference to nothing", [](auto& s) { s.itemsRef = 5; }, false},
         {"items refer to the name", [](auto& s) { s.itemsRef = 3; s.itemsId = 5; }, false},
@@ -188,8 +192,9 @@ TEST(PersistenceReader, StringLengthEncodingIsCheckedAndCapped) {
     const auto twoGroups = withNameBytes({0x83, 0x00, 'A', 'n', 'a'});
     ASSERT_TRUE(twoGroups);
     EXPECT_EQ(twoGroups->name, "Ana");
-    // A fifth group above 7 would pass 2^31; a sixth group does not exist.
-    EXPECT_FALSE(withNameBytes({0x80, 0x80, 0x80, 0x80, 0x08, 'A'}));
+    // A fifth group above 7 would pass 2^31 (and its high bits would wrap to a length of 3
+    // here); a sixth group does not exist.
+    EXPECT_FALSE(withNameBytes({0x83, 0x80, 0x80, 0x80, 0x10, 'A', 'n', 'a'}));
     EXPECT_FALSE(withNameBytes({0x80, 0x80, 0x80, 0x80, 0x80, 0x01}));
     // The data is there, but the length is past the cap.
     Bytes big = {0x81, 0x20}; // 4097

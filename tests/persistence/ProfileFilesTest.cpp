@@ -81,7 +81,7 @@ TEST_F(PersistenceFiles, OnlySmallRegularFilesAreLoaded) {
     Touch("Ana.dat", ana);
     ASSERT_TRUE(files.Load("Ana"));
 
-    // A FIFO would block a plain open for reading until a writer came.
+    // A FIFO would block a plain open for reading until a writer came (this test would hang).
     ASSERT_EQ(mkfifo((tmp.path() / "Tubo.dat").c_str(), 0644), 0);
     EXPECT_FALSE(files.Load("Tubo"));
     std::filesystem::create_directory(tmp.path() / "Carpeta.dat");

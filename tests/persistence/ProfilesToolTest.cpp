@@ -89,6 +89,8 @@ TEST_F(PersistenceTool, RefusedNamesAndBadUsage) {
         {"show", "a", "b"},
         {"write", tmp.str(), "Ana", "1", "0", "0"},
         {"write", tmp.str(), "Ana", "uno", "0", "0", "0"},
+        {"write", tmp.str(), "Ana", "1x", "0", "0", "0"},
+        {"write", tmp.str(), "Ana", "", "0", "0", "0"},
         {"write", tmp.str(), "Ana", "1", "0", "0", "99999999999"},
         {"write", tmp.str(), "Ana", "1", "0", "0", "0", "1,,2"},
         {"write", tmp.str(), "Ana", "1", "0", "0", "0", "1,2", "extra"},
