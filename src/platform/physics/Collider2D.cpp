@@ -1,0 +1,68 @@
+#include "platform/physics/Collider2D.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/Fields.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/PhysicsWorld.hpp"
+#include "platform/physics/Box2DWorld.hpp"
+
+namespace lb {
+
+Collider2D::Collider2D() = default;
+
+Collider2D::~Collider2D() {
+    if (world_) world_->RemoveCollider(*this);
+}
+
+void Collider2D::Load(Fields& f) {
+    f.Read("isTrigger", isTrigger_);
+    f.Read("offset", offset_);
+    f.Read("friction", friction_);
+    f.Read("bounciness", bounciness_);
+}
+
+void Collider2D::OnEnable() { Engine::Current().physics().backend().AddCollider(*this); }
+
+void Collider2D::OnDisable() {
+    if (world_) world_->RemoveCollider(*this);
+}
+
+void Collider2D::SetIsTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    if (world_) world_->ApplyColliderMaterial(*this);
+}
+
+void Collider2D::SetOffset(Vector2 offset) {
+    offset_ = offset;
+    GeometryChanged();
+}
+
+void Collider2D::SetFriction(float friction) {
+    friction_ = friction;
+    if (world_) world_->ApplyColliderMaterial(*this);
+}
+
+void Collider2D::SetBounciness(float bounciness) {
+    bounciness_ = bounciness;
+    if (world_) world_->ApplyColliderMaterial(*this);
+}
+
+void Collider2D::GeometryChanged() {
+    if (world_) world_->RebuildCollider(*this);
+}
+
+int Collider2D::layer() const { return gameObject().layer; }
+
+Bounds2D Collider2D::bounds() const {
+    if (world_) return world_->ColliderBounds(*this);
+    const Vector2 at = transform().position().xy();
+    return {at, at};
+}
+
+bool Collider2D::OverlapPoint(Vector2 worldPoint) const {
+    return world_ && world_->ColliderOverlapsPoint(*this, worldPoint);
+}
+
+bool Collider2D::hasShape() const { return world_ && fx_ && fx_->count > 0; }
+
+} // namespace lb
