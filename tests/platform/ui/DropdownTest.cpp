@@ -146,6 +146,28 @@ TEST_F(UiDropdown, OptionImagesShowInTheCaptionAndTheEntries) {
     EXPECT_FALSE(entries[1]->gameObject().transform().Find("Item Image")->gameObject().GetComponent<Image>()->enabled());
 }
 
+TEST_F(UiDropdown, ItemsCanComeFromATemplate) {
+    int built = 0;
+    dropdown->itemTemplate = std::make_shared<CodePrefab>("Item", [&built](Scene& s) {
+        ++built;
+        GameObject* root = s.CreateObject("Item");
+        root->AddComponent<Image>();
+        root->AddComponent<Toggle>();
+        GameObject* label = s.CreateObject("Texto", &root->transform());
+        EnsureRectTransform(*label).Stretch();
+        label->AddComponent<Text>()->raycastTarget = false;
+        return root;
+    });
+    Open();
+    EXPECT_EQ(built, 4); // the template item and one per option
+    const auto entries = dropdown->listEntries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[3]->gameObject().GetComponentInChildren<Text>()->text, "Nivel 3");
+    const Vector2 p = EntryCentre(2);
+    Tap(p.x, p.y);
+    EXPECT_EQ(dropdown->value(), 1);
+}
+
 TEST_F(UiDropdown, DisablingTheDropdownClosesItsList) {
     Open();
     dropdown->SetEnabled(false);
