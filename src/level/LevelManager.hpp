@@ -135,6 +135,8 @@ public:
 
     // The scene's level controller (the object "LevelManager"), or null.
     static LevelManager* Find();
+    // A text of the end-of-level canvas by object name (any depth), or null.
+    Text* TextoFinNivel(const char* name) const { return ChildText(name); }
 
 private:
     Text* ChildText(const char* name) const;
