@@ -99,6 +99,9 @@ void LevelFixture::BuildCast(Scene& s, bool menu) {
     auto* foot = cuerpo->AddComponent<CircleCollider2D>();
     foot->SetRadius(0.45f);
     foot->SetOffset({0, -2.425f});
+    // A frictionless body: run and slope forces act whole, as the controller's values expect.
+    box->SetFriction(0);
+    foot->SetFriction(0);
     GameObject* cabeza = Child(s, "Cabeza", hero);
     cabeza->tag = "Cabeza";
     cabeza->layer = capaSuelo;

@@ -1,0 +1,233 @@
+#include "character/AnimacionBtnSalto.hpp"
+#include "character/BotonesControl.hpp"
+#include "character/EfectoParallax.hpp"
+#include "character/Personaje.hpp"
+#include "character/SeguimientoPer.hpp"
+#include "level/LevelFixture.hpp"
+#include "level/LevelManager.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/physics/BoxCollider2D.hpp"
+#include "platform/physics/PolygonCollider2D.hpp"
+#include "platform/physics/LayerMask.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/render/ScrollingBackground.hpp"
+#include "platform/ui/Joystick.hpp"
+#include "platform/ui/PointerEvent.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace lb;
+
+namespace {
+
+struct PersonajeTest : ::testing::Test {
+    LevelFixture f;
+    void SetUp() override {
+        ASSERT_TRUE(f.Load(1));
+        f.Seconds(0.5f); // settle on the ground
+    }
+    void Key(Key k, bool down) { f.engine.input().QueueKey(k, down); }
+    float Vx() { return f.body().velocity().x; }
+    float Vy() { return f.body().velocity().y; }
+};
+
+TEST_F(PersonajeTest, StandsOnFlatGroundWithTheSensingLines) {
+    Personaje& p = f.hero();
+    EXPECT_TRUE(p.ctlSuelo);
+    EXPECT_TRUE(p.rayoSueloLargo);
+    EXPECT_TRUE(p.rayoSueloCorto);
+    EXPECT_FALSE(p.rayoEspalda);
+    EXPECT_FALSE(p.rayoCuestas);
+    EXPECT_TRUE(f.lm().animatorPer->GetBool("enSuelo"));
+    // The feet (3.6 below the pivot) stand at the ground's top or a little inside its edge.
+    EXPECT_NEAR(f.heroObject().transform().position().y, 2.875f, 0.2f);
+}
+
+TEST_F(PersonajeTest, RunsUpToTheSpeedCapAndTurnsWithTheStick) {
+    // The cap holds the speed at 20 in each physics step; the step's own push (1000 / 5 *
+    // 0.02 = 4) is what the body carries between steps.
+    f.joystick().SetInput({1, 0});
+    f.Seconds(1);
+    EXPECT_NEAR(Vx(), 24.0f, 1e-3);
+    EXPECT_NEAR(f.lm().animatorPer->GetFloat("velocidadX"), 24.0f, 1e-3);
+    f.joystick().SetInput({-1, 0});
+    f.Frames(1);
+    EXPECT_FALSE(f.hero().HaciaDerecha());
+    EXPECT_TRUE(f.heroObject().transform().FacesLeft());
+    f.Seconds(1);
+    EXPECT_NEAR(Vx(), -24.0f, 1e-3);
+    // Legs keep their depths facing either way.
+    for (GameObject* leg : {f.hero().Pierna_Der.get(), f.hero().Pierna_Izq.get()}) ASSERT_NE(leg, nullptr);
+    EXPECT_EQ(f.hero().Pierna_Der->transform().position().z, 1.0f);
+    EXPECT_EQ(f.hero().Pierna_Izq->transform().position().z, 2.0f);
+    // Releasing the stick stops the slide at the next physics step.
+    f.joystick().SetInput({0, 0});
+    f.Frames(3);
+    EXPECT_EQ(Vx(), 0.0f);
+}
+
+TEST_F(PersonajeTest, JumpThenOneAirJumpThenNothingUntilLanding) {
+    f.hero().Saltar();
+    EXPECT_FLOAT_EQ(Vy(), 100.0f);
+    f.Seconds(0.2f);
+    EXPECT_FALSE(f.hero().ctlSuelo);
+    f.hero().Saltar();
+    EXPECT_FLOAT_EQ(Vy(), 75.0f);
+    EXPECT_TRUE(f.hero().dobleSalto);
+    f.Frames(1);
+    EXPECT_EQ(f.lm().animatorPer->CurrentStateName(), "BreathingPlayerBones");
+    const float before = Vy();
+    f.hero().Saltar();
+    EXPECT_FLOAT_EQ(Vy(), before);
+    f.Seconds(2.5f);
+    EXPECT_TRUE(f.hero().ctlSuelo);
+    EXPECT_FALSE(f.hero().dobleSalto);
+}
+
+TEST_F(PersonajeTest, KeyboardDrivesTheJoystickVector) {
+    Joystick& j = f.joystick();
+    Key(Key::A, true);
+    f.Frames(1);
+    EXPECT_EQ(j.input.x, -1.0f);
+    Key(Key::D, true);
+    f.Frames(1);
+    EXPECT_EQ(j.input.x, 1.0f); // D while A is held
+    Key(Key::A, false);
+    f.Frames(1);
+    EXPECT_EQ(j.input.x, 1.0f); // releasing A does not stop a rightward input
+    Key(Key::D, false);
+    f.Frames(1);
+    EXPECT_EQ(j.input.x, 0.0f);
+    Key(Key::Space, true);
+    f.Frames(1);
+    EXPECT_GT(Vy(), 50.0f);
+}
+
+TEST_F(PersonajeTest, HeldStillWhileRevivingAndZeroedWhenNotAlive) {
+    f.lm().reviviendo = true;
+    f.joystick().SetInput({1, 0});
+    f.Seconds(0.5f);
+    EXPECT_EQ(Vx(), 0.0f);
+    EXPECT_TRUE(f.lm().animatorPer->GetBool("enSuelo"));
+    EXPECT_TRUE(f.hero().ctlSuelo);
+    f.lm().reviviendo = false;
+    f.lm().vivo = false;
+    f.body().AddForce({5000, 0});
+    f.Seconds(0.1f);
+    EXPECT_EQ(Vx(), 0.0f);
+}
+
+// Grounded flag from the five lines: a table of line results and the expected outcome.
+TEST(PersonajeSensing, GroundedTable) {
+    struct Case {
+        const char* what;
+        bool largo, corto, espalda, cuesta, before, expected;
+    };
+    const Case cases[] = {
+        {"flat ground", true, true, false, false, false, true},
+        {"back to a wall, short missing", true, false, true, false, true, false},
+        {"up a slope: long and slope", true, false, false, true, false, true},
+        {"ledge: only the long line keeps", true, false, false, false, true, true},
+        {"ledge: only the long line keeps false", true, false, false, false, false, false},
+        {"in the air", false, false, false, false, true, false},
+        {"short alone rescues", false, true, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelFixture f;
+        ASSERT_TRUE(f.Load(1));
+        Scene& s = f.scene();
+        Personaje& p = f.hero();
+        // Place small ground pieces exactly where the wanted lines run, far from the floor.
+        const float x = 500, y = 500;
+        auto piece = [&](Vector2 a, Vector2 b) {
+            LevelFixture::Ground(s, "Probe", (a + b) * 0.5f, {std::fabs(b.x - a.x) + 0.02f, 0.1f});
+        };
+        if (c.largo) piece({x - 1.0f, y - 3.6f}, {x + 0.2f, y - 3.6f});
+        if (c.corto) piece({x - 0.6f, y - 2.95f}, {x - 0.3f, y - 2.95f});
+        if (c.espalda) piece({x - 1.45f, y - 1.5f}, {x - 1.25f, y - 1.5f});
+        if (c.cuesta) piece({x + 0.6f, y - 2.8f}, {x + 0.9f, y - 2.8f});
+        f.Frames(1); // the new colliders join the world at the next step
+        f.Frames(1);
+        p.posPerX = x;
+        p.posPerY = y;
+        p.ctlSuelo = c.before;
+        p.CrearRayo();
+        EXPECT_EQ(static_cast<bool>(p.rayoSueloLargo), c.largo);
+        EXPECT_EQ(static_cast<bool>(p.rayoSueloCorto), c.corto);
+        EXPECT_EQ(static_cast<bool>(p.rayoEspalda), c.espalda);
+        EXPECT_EQ(static_cast<bool>(p.rayoCuestas), c.cuesta);
+        EXPECT_EQ(p.ctlSuelo, c.expected);
+    }
+}
+
+TEST_F(PersonajeTest, SlopeLineLowersTheRunForce) {
+    // A step ahead of the character at slope-line height: slope line hits, grounded.
+    LevelFixture::Ground(f.scene(), "Rampa", {f.heroObject().transform().position().x + 0.9f, 0.2f}, {0.4f, 0.4f});
+    f.Frames(2);
+    ASSERT_TRUE(f.hero().rayoCuestas);
+    ASSERT_TRUE(f.hero().ctlSuelo);
+    f.body().SetVelocity({0, 0});
+    f.joystick().SetInput({1, 0});
+    // One physics step of 450 per unit on a mass of 5: dv = 450 / 5 * 0.02 = 1.8.
+    const float before = Vx();
+    int steps = 0;
+    while (Vx() == before && steps++ < 5) f.Frames(1);
+    EXPECT_NEAR(Vx() - before, 1.8f, 0.5f);
+}
+
+TEST_F(PersonajeTest, TouchButtonsSendByTag) {
+    auto* btn = f.scene().CreateObject("BtnSaltar");
+    btn->tag = "BtnSaltar";
+    auto* bc = btn->AddComponent<BotonesControl>();
+    f.Frames(1);
+    PointerEvent e;
+    e.pointerEnter = btn;
+    bc->OnPointerDown(e);
+    EXPECT_FLOAT_EQ(Vy(), 100.0f);
+    f.Seconds(2);
+    btn->tag = "Untagged";
+    bc->OnPointerDown(e);
+    EXPECT_EQ(Vy(), 0.0f);
+    PointerEvent none;
+    bc->OnPointerDown(none); // empty screen: nothing, no crash
+}
+
+TEST_F(PersonajeTest, JumpHintStopsBlinkingOnceJumpIsPressed) {
+    auto* hintObj = f.scene().CreateObject("Hint");
+    auto* hint = hintObj->AddComponent<AnimacionBtnSalto>();
+    f.Frames(2);
+    EXPECT_FALSE(hint->iluminado);
+    GameObject* btn = f.scene().CreateObject("Btn");
+    btn->tag = "Saltar";
+    PointerEvent e;
+    e.pointerEnter = btn;
+    hint->OnPointerDown(e);
+    EXPECT_TRUE(hint->saltado);
+    f.Seconds(6);
+    EXPECT_FALSE(hint->iluminado && !hint->saltado);
+}
+
+TEST_F(PersonajeTest, CameraFollowsOnlyHorizontallyAndParallaxScrollsPerFrame) {
+    GameObject* cam = f.scene().CreateObject("Seguidor");
+    cam->transform().SetPosition({0, 7, -10});
+    cam->AddComponent<SeguimientoPer>();
+    GameObject* bg = f.scene().CreateObject("Fondo");
+    auto* sb = bg->AddComponent<ScrollingBackground>();
+    bg->AddComponent<EfectoParallax>();
+    f.Frames(1);
+    sb->material().mainTextureOffset = {0, 0.5f};
+    f.body().SetVelocity({20, 0});
+    // One frame at speed 20: +0.002, and the vertical offset reset to 0.
+    f.Frames(1);
+    EXPECT_NEAR(sb->material().mainTextureOffset.x, 0.002f, 1e-4);
+    EXPECT_EQ(sb->material().mainTextureOffset.y, 0.0f);
+    f.hero().Saltar();
+    f.Seconds(0.3f);
+    EXPECT_EQ(cam->transform().position().y, 7.0f);
+    EXPECT_NEAR(cam->transform().position().x, f.heroObject().transform().position().x, 1.0f);
+}
+
+} // namespace
