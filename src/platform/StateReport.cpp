@@ -3,6 +3,7 @@
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -82,13 +83,19 @@ StateValue EngineValue(std::string_view key) {
     if (key == "sceneName") return hasScene ? StateValue(e.scenes().activeScene().name()) : StateValue();
     if (key == "frame") return StateValue(static_cast<std::uint64_t>(e.time().frameCount()));
     if (key == "timeScale") return StateValue(e.time().timeScale());
-    if (key == "player.x" || key == "player.y" || key == "player.facingRight") {
+    if (key.rfind("player.", 0) == 0) {
         GameObject* c = FindCharacter();
         if (!c) return {};
         const Vector3 p = c->transform().position();
         if (key == "player.x") return StateValue(p.x);
         if (key == "player.y") return StateValue(p.y);
-        return StateValue(!c->transform().FacesLeft());
+        if (key == "player.facingRight") return StateValue(!c->transform().FacesLeft());
+        if (key == "player.vx" || key == "player.vy") {
+            const Rigidbody2D* body = c->GetComponent<Rigidbody2D>();
+            if (!body) return {};
+            const Vector2 v = body->velocity();
+            return StateValue(key == "player.vx" ? v.x : v.y);
+        }
     }
     return {};
 }

@@ -173,6 +173,24 @@ TEST_F(AppRunGame, StateLineCarriesEveryKeyAndTheSameRunGivesTheSameLine) {
     EXPECT_NE(Go(otherSeed).out, first.out);
 }
 
+TEST_F(AppRunGame, FallingBodiesComeToRestTheSameWayEveryRun) {
+    const std::string fixture = std::string(LASTBAR_SOURCE_DIR) + "/tests/fixtures/scenes/FallingBoxes.json";
+    const std::vector<std::string> args = {"--headless", "--scene-file", fixture, "--frames", "120", "--state"};
+    const RunResult first = Go(args);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const auto state = nlohmann::json::parse(first.out);
+    const auto& player = state["player"];
+    ASSERT_TRUE(player.is_object());
+    // Dropped from 6 with its feet 3.6 below the pivot, the character stands on the ground
+    // (top at 0) after two seconds, and friction has stopped its slide.
+    EXPECT_NEAR(player["y"].get<double>(), 3.6, 0.1);
+    EXPECT_LT(player["x"].get<double>(), 2.0);
+    EXPECT_NEAR(player["vx"].get<double>(), 0, 1e-3);
+    EXPECT_NEAR(player["vy"].get<double>(), 0, 1e-3);
+    EXPECT_EQ(player["facingRight"], false);
+    EXPECT_EQ(Go(args).out, first.out);
+}
+
 TEST_F(AppRunGame, ReplayDrivesTheRunAndRecordingWritesItBack) {
     const std::string script = Write("play.txt", "3 down Space\n4 up Space\n10 down Space\n11 up Space\n50 down Escape\n");
     const std::string recorded = (dir / "rec.txt").string();

@@ -29,7 +29,10 @@ bool KnownKey(const std::string& key, bool instance) {
     return instance && (key == "prefab" || key == "overrides");
 }
 
-std::string JoinPath(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
+std::string JoinPath(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    return b.empty() ? a : a + "/" + b;
+}
 
 [[noreturn]] void Fail(const std::string& file, const std::string& objectPath, const std::string& field,
                        const std::string& what) {
