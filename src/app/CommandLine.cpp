@@ -30,7 +30,8 @@ bool LanguageCode(const std::string& s, std::string& out) {
             if (!std::isalnum(static_cast<unsigned char>(s[i]))) return false;
     }
     out = s.substr(0, len);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return true;
 }
 
@@ -40,7 +41,8 @@ bool CommandLine::ValidPlayerName(const std::string& name) {
     static pcre2_code* const re = [] {
         int code = 0;
         PCRE2_SIZE offset = 0;
-        const char* pattern = "^[0-9a-zA-Z\u00f1\u00d1\u00e1\u00e9\u00ed\u00f3\u00fa\u00c1\u00c9\u00cd\u00d3\u00da]{3,10}$";
+        const char* pattern =
+            "^[0-9a-zA-Z\u00f1\u00d1\u00e1\u00e9\u00ed\u00f3\u00fa\u00c1\u00c9\u00cd\u00d3\u00da]{3,10}$";
         return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, PCRE2_UTF, &code,
                              &offset, nullptr);
     }();

@@ -9,7 +9,11 @@ std::string& Stored() {
 }
 } // namespace
 
-void SetInitialPlayerName(std::string name) { Stored() = std::move(name); }
-const std::string& InitialPlayerName() { return Stored(); }
+void SetInitialPlayerName(std::string name) {
+    Stored() = std::move(name);
+}
+const std::string& InitialPlayerName() {
+    return Stored();
+}
 
 } // namespace lb

@@ -52,8 +52,8 @@ bool LoadStartScene(Engine& engine, const CommandLine& cl, std::string& error) {
             index = scenes.BuildIndexByName(s);
         }
         if (index < 0 || index >= scenes.sceneCountInBuildSettings()) {
-            error = "no scene \"" + s + "\" in the build list (" + std::to_string(scenes.sceneCountInBuildSettings()) +
-                    " scenes)";
+            error = "no scene \"" + s + "\" in the build list (" +
+                    std::to_string(scenes.sceneCountInBuildSettings()) + " scenes)";
             return false;
         }
     }
@@ -74,7 +74,8 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     app.SetHeadless(cl.headless);
     app.SetDataDir(cl.dataDir.empty() ? App::DefaultDataDir() : cl.dataDir);
     std::error_code ec;
-    if (!std::filesystem::is_directory(app.dataDir(), ec)) return fail("cannot create the data directory " + app.dataDir());
+    if (!std::filesystem::is_directory(app.dataDir(), ec))
+        return fail("cannot create the data directory " + app.dataDir());
     LogSession logSession;
     Log::OpenFile(app.dataDir() + "/lastbar.log");
     // The --state line is the output of a headless run; diagnostics stay in the log file.
@@ -102,7 +103,8 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
 
     std::unique_ptr<InputRecorder> recorder;
     if (!cl.record.empty()) {
-        recorder = std::make_unique<InputRecorder>(engine.input(), [&engine] { return engine.time().frameCount(); });
+        recorder =
+            std::make_unique<InputRecorder>(engine.input(), [&engine] { return engine.time().frameCount(); });
         if (!recorder->WriteTo(cl.record, error)) return fail(error);
     }
 
@@ -162,7 +164,8 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
 int RunGame(int argc, char** argv, std::ostream& out, std::ostream& err) {
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
     return RunGame(args, out, err);
 }
 

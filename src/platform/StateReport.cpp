@@ -37,11 +37,21 @@ std::string Quote(const std::string& s) {
     for (const char c : s) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (u < 0x20) {
                 static const char* hex = "0123456789abcdef";
@@ -108,19 +118,25 @@ void DropDeadProviders() {
 
 std::string StateValue::ToJson() const {
     switch (v_.index()) {
-    case 1: return std::get<bool>(v_) ? "true" : "false";
-    case 2: return std::to_string(std::get<std::int64_t>(v_));
-    case 3: return ShortestNumber(std::get<float>(v_));
-    case 4: return ShortestNumber(std::get<double>(v_));
-    case 5: return Quote(std::get<std::string>(v_));
-    default: return "null";
+    case 1:
+        return std::get<bool>(v_) ? "true" : "false";
+    case 2:
+        return std::to_string(std::get<std::int64_t>(v_));
+    case 3:
+        return ShortestNumber(std::get<float>(v_));
+    case 4:
+        return ShortestNumber(std::get<double>(v_));
+    case 5:
+        return Quote(std::get<std::string>(v_));
+    default:
+        return "null";
     }
 }
 
 const std::vector<std::string>& StateReport::StandardKeys() {
     static const std::vector<std::string> keys = {
-        "scene", "sceneName", "frame", "lives", "health", "battery", "vivo", "reviviendo", "nivelFinalizado",
-        "score", "items", "itemsTotal", "enemies", "player", "charger", "timeScale"};
+        "scene",           "sceneName", "frame", "lives",      "health",  "battery", "vivo",    "reviviendo",
+        "nivelFinalizado", "score",     "items", "itemsTotal", "enemies", "player",  "charger", "timeScale"};
     return keys;
 }
 
@@ -129,7 +145,9 @@ const std::vector<std::string>& StateReport::PlayerKeys() {
     return keys;
 }
 
-void StateReport::Set(std::string key, StateValue value) { g_values[std::move(key)] = std::move(value); }
+void StateReport::Set(std::string key, StateValue value) {
+    g_values[std::move(key)] = std::move(value);
+}
 
 void StateReport::Clear(std::string_view key) {
     if (auto it = g_values.find(key); it != g_values.end()) g_values.erase(it);
@@ -159,7 +177,8 @@ std::string StateReport::Json() {
     DropDeadProviders();
     // Blocks: the standard "player" plus any other dotted keys that were published.
     std::map<std::string, std::vector<std::string>> blocks;
-    for (const std::string& k : PlayerKeys()) blocks["player"].push_back(k);
+    for (const std::string& k : PlayerKeys())
+        blocks["player"].push_back(k);
     std::set<std::string> extra;
     auto note = [&](const std::string& key) {
         const auto dot = key.find('.');
@@ -172,9 +191,12 @@ std::string StateReport::Json() {
         auto& fields = blocks[block];
         if (std::find(fields.begin(), fields.end(), field) == fields.end()) fields.push_back(field);
     };
-    for (const auto& [k, v] : g_values) note(k);
-    for (const auto& p : g_providers) note(p.key);
-    for (const std::string& k : StandardKeys()) extra.erase(k);
+    for (const auto& [k, v] : g_values)
+        note(k);
+    for (const auto& p : g_providers)
+        note(p.key);
+    for (const std::string& k : StandardKeys())
+        extra.erase(k);
 
     auto value = [&](const std::string& key) -> std::string {
         auto b = blocks.find(key);
@@ -198,8 +220,10 @@ std::string StateReport::Json() {
         first = false;
         out += Quote(key) + ":" + value(key);
     };
-    for (const std::string& k : StandardKeys()) emit(k);
-    for (const std::string& k : extra) emit(k);
+    for (const std::string& k : StandardKeys())
+        emit(k);
+    for (const std::string& k : extra)
+        emit(k);
     return out + "}";
 }
 

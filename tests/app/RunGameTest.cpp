@@ -1,7 +1,7 @@
 // The program run in-process: flags, exit status, the --state line and determinism.
+#include "app/RunGame.hpp"
 #include "app/CommandLine.hpp"
 #include "app/InitialPlayer.hpp"
-#include "app/RunGame.hpp"
 #include "platform/App.hpp"
 #include "platform/Behaviour.hpp"
 #include "platform/ComponentRegistry.hpp"
@@ -45,7 +45,8 @@ struct RunResult {
 class AppRunGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!ComponentRegistry::Instance().Has("AppWanderer")) ComponentRegistry::Instance().Add<Wanderer>("AppWanderer");
+        if (!ComponentRegistry::Instance().Has("AppWanderer"))
+            ComponentRegistry::Instance().Add<Wanderer>("AppWanderer");
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::filesystem::temp_directory_path() / ("lastbar-app-" + std::string(info->name()));
         std::filesystem::remove_all(dir);
@@ -109,10 +110,11 @@ TEST(AppCommandLine, RejectsBadArgumentsWithAReason) {
 TEST(AppCommandLine, ReadsEveryFlag) {
     CommandLine cl;
     std::string error;
-    ASSERT_TRUE(CommandLine::Parse({"--headless", "--scene=Nivel_1", "--frames", "120", "--replay", "r.txt", "--record",
-                                    "w.txt", "--screenshot", "s.png", "--state", "--data-dir", "d", "--lang", "en_GB",
-                                    "--player", "Ñandú1", "--seed", "7", "--fps", "30"},
-                                   cl, error))
+    ASSERT_TRUE(CommandLine::Parse(
+        {"--headless", "--scene=Nivel_1", "--frames", "120",     "--replay",   "r.txt", "--record",
+         "w.txt",      "--screenshot",    "s.png",    "--state", "--data-dir", "d",     "--lang",
+         "en_GB",      "--player",        "Ñandú1",   "--seed",  "7",          "--fps", "30"},
+        cl, error))
         << error;
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.scene, "Nivel_1");
@@ -133,7 +135,8 @@ TEST_F(AppRunGame, HelpAndBadArguments) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--scene-file PATH"), std::string::npos);
     ExpectOneErrorLine(Go({"--headless", "--bogus"}), "unknown flag --bogus");
-    ExpectOneErrorLine(Go({"--headless", "--scene", "NoSuchLevel", "--frames", "1"}), "no scene \"NoSuchLevel\"");
+    ExpectOneErrorLine(Go({"--headless", "--scene", "NoSuchLevel", "--frames", "1"}),
+                       "no scene \"NoSuchLevel\"");
     ExpectOneErrorLine(Go({"--headless", "--scene", "999", "--frames", "1"}), "no scene \"999\"");
 }
 
@@ -142,20 +145,25 @@ TEST_F(AppRunGame, UnreadableContentExitsWithOneLineNamingTheFault) {
         {"name": "Hero", "components": [{"type": "AppWanderer", "step": "far"}]}]})");
     ExpectOneErrorLine(Go({"--headless", "--scene-file", bad, "--frames", "10", "--state"}),
                        "Bad.json: object \"Hero\": field \"step\": expected a number");
-    ExpectOneErrorLine(Go({"--headless", "--scene-file", (dir / "none.json").string()}), "none.json: cannot be read");
+    ExpectOneErrorLine(Go({"--headless", "--scene-file", (dir / "none.json").string()}),
+                       "none.json: cannot be read");
     const std::string script = Write("bad.txt", "0 down Space\n1 kick A\n");
-    ExpectOneErrorLine(Go({"--headless", "--scene-file", scene, "--replay", script}), "bad.txt:2: unknown action \"kick\"");
-    ExpectOneErrorLine(Go({"--headless", "--scene-file", scene, "--record", (dir / "no/such/dir/r.txt").string()}),
-                       "cannot be written");
+    ExpectOneErrorLine(Go({"--headless", "--scene-file", scene, "--replay", script}),
+                       "bad.txt:2: unknown action \"kick\"");
+    ExpectOneErrorLine(
+        Go({"--headless", "--scene-file", scene, "--record", (dir / "no/such/dir/r.txt").string()}),
+        "cannot be written");
 }
 
 TEST_F(AppRunGame, StateLineCarriesEveryKeyAndTheSameRunGivesTheSameLine) {
-    const std::vector<std::string> args = {"--headless", "--scene-file", scene, "--frames", "120", "--state", "--seed", "3"};
+    const std::vector<std::string> args = {"--headless", "--scene-file", scene,    "--frames",
+                                           "120",        "--state",      "--seed", "3"};
     const RunResult first = Go(args);
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 1) << first.out;
     const auto state = nlohmann::json::parse(first.out);
-    for (const std::string& key : StateReport::StandardKeys()) EXPECT_TRUE(state.contains(key)) << key;
+    for (const std::string& key : StateReport::StandardKeys())
+        EXPECT_TRUE(state.contains(key)) << key;
     EXPECT_EQ(state["frame"], 120);
     EXPECT_EQ(state["sceneName"], "Wander");
     EXPECT_TRUE(state["scene"].is_null()) << "a scene file outside the build list has no index";
@@ -175,7 +183,8 @@ TEST_F(AppRunGame, StateLineCarriesEveryKeyAndTheSameRunGivesTheSameLine) {
 
 TEST_F(AppRunGame, FallingBodiesComeToRestTheSameWayEveryRun) {
     const std::string fixture = std::string(LASTBAR_SOURCE_DIR) + "/tests/fixtures/scenes/FallingBoxes.json";
-    const std::vector<std::string> args = {"--headless", "--scene-file", fixture, "--frames", "120", "--state"};
+    const std::vector<std::string> args = {"--headless", "--scene-file", fixture,
+                                           "--frames",   "120",          "--state"};
     const RunResult first = Go(args);
     ASSERT_EQ(first.status, 0) << first.err;
     const auto state = nlohmann::json::parse(first.out);
@@ -192,9 +201,11 @@ TEST_F(AppRunGame, FallingBodiesComeToRestTheSameWayEveryRun) {
 }
 
 TEST_F(AppRunGame, ReplayDrivesTheRunAndRecordingWritesItBack) {
-    const std::string script = Write("play.txt", "3 down Space\n4 up Space\n10 down Space\n11 up Space\n50 down Escape\n");
+    const std::string script =
+        Write("play.txt", "3 down Space\n4 up Space\n10 down Space\n11 up Space\n50 down Escape\n");
     const std::string recorded = (dir / "rec.txt").string();
-    const RunResult r = Go({"--headless", "--scene-file", scene, "--replay", script, "--record", recorded, "--state"});
+    const RunResult r =
+        Go({"--headless", "--scene-file", scene, "--replay", script, "--record", recorded, "--state"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto state = nlohmann::json::parse(r.out);
     EXPECT_EQ(state["score"], 20);
@@ -216,7 +227,8 @@ TEST_F(AppRunGame, BuildListScenesByNameAndIndexAndThePlayerName) {
     ASSERT_EQ(tutorial.status, 0) << tutorial.err;
     const auto t = nlohmann::json::parse(tutorial.out);
     EXPECT_EQ(t["sceneName"], "Tutorial");
-    const RunResult byIndex = Go({"--headless", "--scene", std::to_string(t["scene"].get<int>()), "--frames", "1", "--state"});
+    const RunResult byIndex =
+        Go({"--headless", "--scene", std::to_string(t["scene"].get<int>()), "--frames", "1", "--state"});
     EXPECT_EQ(byIndex.out, tutorial.out);
 }
 

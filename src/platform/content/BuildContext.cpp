@@ -24,13 +24,16 @@ void BuildContext::ResolveFixups() {
     for (const ReferenceFixup& f : pending) {
         GameObject* found = FindObjectByPath(scene_, f.path, f.self, f.scopes);
         if (!found) {
-            const std::string msg = FieldErrorText(f.file, f.objectPath, f.field, "no object \"" + f.path + "\"");
+            const std::string msg =
+                FieldErrorText(f.file, f.objectPath, f.field, "no object \"" + f.path + "\"");
             if (strict_) throw ContentError(msg);
             Log::Line(msg);
             continue;
         }
         switch (f.kind) {
-        case ReferenceFixup::Kind::Object: *static_cast<Ref<GameObject>*>(f.target) = Ref<GameObject>(found); break;
+        case ReferenceFixup::Kind::Object:
+            *static_cast<Ref<GameObject>*>(f.target) = Ref<GameObject>(found);
+            break;
         case ReferenceFixup::Kind::Transform:
             *static_cast<Ref<Transform>*>(f.target) = Ref<Transform>(&found->transform());
             break;
@@ -66,7 +69,8 @@ GameObject* FindObjectByPath(Scene& scene, const std::string& rawPath, GameObjec
     for (GameObject* root : scopes) {
         if (path == root->name) return root;
         if (path.rfind(root->name + "/", 0) == 0) {
-            if (Transform* t = root->transform().Find(path.substr(root->name.size() + 1))) return &t->gameObject();
+            if (Transform* t = root->transform().Find(path.substr(root->name.size() + 1)))
+                return &t->gameObject();
         }
         if (Transform* t = root->transform().Find(path)) return &t->gameObject();
     }
@@ -80,7 +84,8 @@ GameObject* FindObjectByPath(Scene& scene, const std::string& rawPath, GameObjec
 
 std::string ObjectPathOf(const GameObject& g) {
     std::string path = g.name;
-    for (const Transform* t = g.transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+    for (const Transform* t = g.transform().parent(); t; t = t->parent())
+        path = t->gameObject().name + "/" + path;
     return path;
 }
 

@@ -20,8 +20,10 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 
 bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
     try {
-        if (EndsWith(path, ".json")) LoadJsonScene(path, scene);
-        else if (EndsWith(path, ".tmx")) LoadTmxMap(path, scene);
+        if (EndsWith(path, ".json"))
+            LoadJsonScene(path, scene);
+        else if (EndsWith(path, ".tmx"))
+            LoadTmxMap(path, scene);
         else {
             error = path + ": not a scene file (.json or .tmx)";
             return false;
@@ -45,8 +47,10 @@ bool InstallContentLoader(Engine& engine, std::string* error) {
     engine.scenes().SetLoader(&LoadSceneFile);
     std::string message;
     if (engine.scenes().LoadBuildList(engine.app().AssetPath("build.json"), message)) return true;
-    if (error) *error = message;
-    else Log::Line(message);
+    if (error)
+        *error = message;
+    else
+        Log::Line(message);
     return false;
 }
 

@@ -12,7 +12,9 @@ DataPrefab::DataPrefab(std::string name, std::shared_ptr<const JsonDocument> doc
                        Overrides overrides)
     : Prefab(std::move(name)), doc_(std::move(doc)), node_(node), overrides_(std::move(overrides)) {}
 
-const std::string& DataPrefab::file() const { return doc_->file; }
+const std::string& DataPrefab::file() const {
+    return doc_->file;
+}
 
 std::string DataPrefab::rootName() const {
     auto it = node_->find("name");

@@ -10,7 +10,9 @@ InputRecorder::InputRecorder(Input& input, std::function<std::uint64_t()> frameN
     listening_ = true;
 }
 
-InputRecorder::~InputRecorder() { Stop(); }
+InputRecorder::~InputRecorder() {
+    Stop();
+}
 
 bool InputRecorder::WriteTo(const std::string& path, std::string& error) {
     file_ = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
@@ -20,7 +22,8 @@ bool InputRecorder::WriteTo(const std::string& path, std::string& error) {
         return false;
     }
     *file_ << "# recorded input: FRAME ACTION [ARGS]\n";
-    for (const ScriptEvent& e : script_.events()) *file_ << InputScript::Format(e) << '\n';
+    for (const ScriptEvent& e : script_.events())
+        *file_ << InputScript::Format(e) << '\n';
     return true;
 }
 
@@ -52,9 +55,9 @@ void InputRecorder::OnEvent(const InputEvent& in) {
         e.value = std::fmax(-1.0f, std::fmin(1.0f, in.axis));
         break;
     case InputEvent::Type::Pointer:
-        e.action = in.pointer.phase == PointerPhase::Press   ? A::Press
+        e.action = in.pointer.phase == PointerPhase::Press  ? A::Press
                    : in.pointer.phase == PointerPhase::Move ? A::Move
-                                                             : A::Release;
+                                                            : A::Release;
         e.point = {std::fmax(0.0f, std::fmin(InputScript::kViewWidth, in.pointer.position.x)),
                    std::fmax(0.0f, std::fmin(InputScript::kViewHeight, in.pointer.position.y))};
         break;

@@ -24,16 +24,20 @@ std::string_view NameOf(Action a) {
     return "?";
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::vector<std::string_view> Words(std::string_view s) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && IsSpace(s[i])) ++i;
+        while (i < s.size() && IsSpace(s[i]))
+            ++i;
         if (i >= s.size()) break;
         std::size_t j = i;
-        while (j < s.size() && !IsSpace(s[j])) ++j;
+        while (j < s.size() && !IsSpace(s[j]))
+            ++j;
         out.push_back(s.substr(i, j - i));
         i = j;
     }
@@ -101,8 +105,10 @@ InputScript InputScript::Parse(std::string_view text, const std::string& file) {
             script.Add(std::move(e));
             continue;
         }
-        if (const std::size_t hash = rest.find(" #"); hash != std::string_view::npos) rest = rest.substr(0, hash);
-        if (const std::size_t hash = rest.find("\t#"); hash != std::string_view::npos) rest = rest.substr(0, hash);
+        if (const std::size_t hash = rest.find(" #"); hash != std::string_view::npos)
+            rest = rest.substr(0, hash);
+        if (const std::size_t hash = rest.find("\t#"); hash != std::string_view::npos)
+            rest = rest.substr(0, hash);
         const std::vector<std::string_view> args = Words(rest);
 
         switch (e.action) {
@@ -116,15 +122,18 @@ InputScript InputScript::Parse(std::string_view text, const std::string& file) {
         }
         case Action::Axis:
             if (args.size() != 1) fail("axis needs one value");
-            if (!ParseFloat(args[0], e.value)) fail("expected an axis value, got \"" + std::string(args[0]) + "\"");
+            if (!ParseFloat(args[0], e.value))
+                fail("expected an axis value, got \"" + std::string(args[0]) + "\"");
             if (e.value < -1 || e.value > 1) fail("axis value " + std::string(args[0]) + " is outside -1..1");
             break;
         default: {
             if (args.size() != 2) fail(std::string(actionWord) + " needs X and Y");
             if (!ParseFloat(args[0], e.point.x) || !ParseFloat(args[1], e.point.y))
-                fail("expected pixel coordinates, got \"" + std::string(args[0]) + " " + std::string(args[1]) + "\"");
+                fail("expected pixel coordinates, got \"" + std::string(args[0]) + " " +
+                     std::string(args[1]) + "\"");
             if (e.point.x < 0 || e.point.x > kViewWidth || e.point.y < 0 || e.point.y > kViewHeight)
-                fail("point " + std::string(args[0]) + " " + std::string(args[1]) + " is outside the 1280x720 view");
+                fail("point " + std::string(args[0]) + " " + std::string(args[1]) +
+                     " is outside the 1280x720 view");
             break;
         }
         }
@@ -152,16 +161,21 @@ std::string InputScript::Format(const ScriptEvent& e) {
     std::string s = std::to_string(e.frame) + " " + std::string(NameOf(e.action));
     switch (e.action) {
     case Action::Down:
-    case Action::Up: return s + " " + std::string(KeyName(e.key));
-    case Action::Text: return s + " " + e.text;
-    case Action::Axis: return s + " " + Number(e.value);
-    default: return s + " " + Number(e.point.x) + " " + Number(e.point.y);
+    case Action::Up:
+        return s + " " + std::string(KeyName(e.key));
+    case Action::Text:
+        return s + " " + e.text;
+    case Action::Axis:
+        return s + " " + Number(e.value);
+    default:
+        return s + " " + Number(e.point.x) + " " + Number(e.point.y);
     }
 }
 
 std::string InputScript::ToText() const {
     std::string out;
-    for (const ScriptEvent& e : events_) out += Format(e) + "\n";
+    for (const ScriptEvent& e : events_)
+        out += Format(e) + "\n";
     return out;
 }
 

@@ -17,14 +17,20 @@ int MaxNesting(const std::string& text) {
     bool inString = false, escaped = false;
     for (const char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-        else if (c == ']' || c == '}') --depth;
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+            deepest = std::max(deepest, ++depth);
+        else if (c == ']' || c == '}')
+            --depth;
     }
     return deepest;
 }
@@ -41,7 +47,8 @@ JsonDocumentRef ParseJsonDocument(const std::string& text, std::string file) {
     } catch (const nlohmann::json::parse_error& e) {
         // The library's text names the byte and what it expected; drop its "[json.exception...]" tag.
         std::string what = e.what();
-        if (const auto tag = what.find("] "); what.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
+        if (const auto tag = what.find("] ");
+            what.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
             what = what.substr(tag + 2);
         throw ContentError(doc->file + ": not valid JSON: " + what);
     }
@@ -74,15 +81,22 @@ bool JsonFloats(const nlohmann::json& j, std::size_t minSize, std::size_t maxSiz
 
 std::string JsonKindName(const nlohmann::json& v) {
     switch (v.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::string: return "a text";
-    case nlohmann::json::value_t::boolean: return "true/false";
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::object:
+        return "an object";
+    case nlohmann::json::value_t::array:
+        return "a list";
+    case nlohmann::json::value_t::string:
+        return "a text";
+    case nlohmann::json::value_t::boolean:
+        return "true/false";
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float: return "a number";
-    default: return "an unknown value";
+    case nlohmann::json::value_t::number_float:
+        return "a number";
+    default:
+        return "an unknown value";
     }
 }
 

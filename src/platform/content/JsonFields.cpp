@@ -2,8 +2,8 @@
 
 #include "platform/Assets.hpp"
 #include "platform/GameObject.hpp"
-#include "platform/content/JsonDocument.hpp"
 #include "platform/content/DataPrefab.hpp"
+#include "platform/content/JsonDocument.hpp"
 #include "platform/content/PrefabLibrary.hpp"
 #include "platform/render/Resources.hpp"
 
@@ -16,7 +16,9 @@ namespace {
 
 using json = nlohmann::json;
 
-bool ToFloat(const json& j, float& out) { return JsonToFloat(j, out); }
+bool ToFloat(const json& j, float& out) {
+    return JsonToFloat(j, out);
+}
 bool FloatList(const json& j, std::size_t minSize, std::size_t maxSize, float* out) {
     return JsonFloats(j, minSize, maxSize, out);
 }
@@ -41,7 +43,9 @@ bool HexColor(const std::string& s, Color& out) {
     return true;
 }
 
-std::string Got(const json& j) { return ", got " + JsonKindName(j); }
+std::string Got(const json& j) {
+    return ", got " + JsonKindName(j);
+}
 
 } // namespace
 
@@ -60,7 +64,9 @@ const nlohmann::json* JsonFields::Find(std::string_view field, const FieldSource
     return nullptr;
 }
 
-bool JsonFields::Has(std::string_view field) const { return Find(field, nullptr) != nullptr; }
+bool JsonFields::Has(std::string_view field) const {
+    return Find(field, nullptr) != nullptr;
+}
 
 void JsonFields::Fail(std::string_view field, const std::string& what) const {
     static const FieldSource none{};
@@ -130,7 +136,8 @@ void JsonFields::Read(std::string_view field, Color& v) {
     if (!j) return;
     float f[4] = {1, 1, 1, 1};
     if (j->is_string() && HexColor(j->get<std::string>(), v)) return;
-    if (!FloatList(*j, 3, 4, f)) FailAt(*from, field, "expected [r, g, b], [r, g, b, a] or \"#RRGGBB\"" + Got(*j));
+    if (!FloatList(*j, 3, 4, f))
+        FailAt(*from, field, "expected [r, g, b], [r, g, b, a] or \"#RRGGBB\"" + Got(*j));
     v = {f[0], f[1], f[2], f[3]};
 }
 
@@ -142,7 +149,8 @@ void JsonFields::Read(std::string_view field, std::vector<float>& v) {
     std::vector<float> out(j->size());
     for (std::size_t i = 0; i < j->size(); ++i)
         if (!ToFloat((*j)[i], out[i]))
-            FailAt(*from, field, "expected a list of numbers, item " + std::to_string(i) + " is " + JsonKindName((*j)[i]));
+            FailAt(*from, field,
+                   "expected a list of numbers, item " + std::to_string(i) + " is " + JsonKindName((*j)[i]));
     v = std::move(out);
 }
 
@@ -154,14 +162,15 @@ void JsonFields::Read(std::string_view field, std::vector<std::string>& v) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < j->size(); ++i) {
         if (!(*j)[i].is_string())
-            FailAt(*from, field, "expected a list of texts, item " + std::to_string(i) + " is " + JsonKindName((*j)[i]));
+            FailAt(*from, field,
+                   "expected a list of texts, item " + std::to_string(i) + " is " + JsonKindName((*j)[i]));
         out.push_back((*j)[i].get<std::string>());
     }
     v = std::move(out);
 }
 
-void JsonFields::AddReference(ReferenceFixup::Kind kind, void* target, std::size_t index, const std::string& path,
-                              const FieldSource& from, std::string_view field) {
+void JsonFields::AddReference(ReferenceFixup::Kind kind, void* target, std::size_t index,
+                              const std::string& path, const FieldSource& from, std::string_view field) {
     ReferenceFixup f;
     f.kind = kind;
     f.target = target;
@@ -209,7 +218,8 @@ void JsonFields::Read(std::string_view field, std::vector<Ref<GameObject>>& v) {
     for (std::size_t i = 0; i < j->size(); ++i)
         if (!(*j)[i].is_string() && !(*j)[i].is_null())
             FailAt(*from, field,
-                   "expected a list of object paths, item " + std::to_string(i) + " is " + JsonKindName((*j)[i]));
+                   "expected a list of object paths, item " + std::to_string(i) + " is " +
+                       JsonKindName((*j)[i]));
     v.assign(j->size(), Ref<GameObject>());
     for (std::size_t i = 0; i < j->size(); ++i)
         if ((*j)[i].is_string() && !(*j)[i].get_ref<const std::string&>().empty())
@@ -239,7 +249,8 @@ void JsonFields::Read(std::string_view field, SpriteRef& v) {
         v.reset();
         return;
     }
-    if (!j->is_string()) FailAt(*from, field, "expected a sprite (\"sheet:name\" or \"sheet#index\")" + Got(*j));
+    if (!j->is_string())
+        FailAt(*from, field, "expected a sprite (\"sheet:name\" or \"sheet#index\")" + Got(*j));
     SpriteRef s = Resources::LoadSprite(j->get<std::string>());
     if (!s) FailAt(*from, field, "no sprite \"" + j->get<std::string>() + "\"");
     v = std::move(s);

@@ -19,16 +19,18 @@ void LoadJsonScene(const std::string& path, Scene& scene) {
     if (version == j.end() || !version->is_number_integer())
         throw ContentError(path + ": field \"version\": expected " + std::to_string(kSceneVersion));
     if (version->get<long long>() != kSceneVersion)
-        throw ContentError(path + ": field \"version\": version " + version->dump() + " is not one this game reads (" +
-                           std::to_string(kSceneVersion) + ")");
+        throw ContentError(path + ": field \"version\": version " + version->dump() +
+                           " is not one this game reads (" + std::to_string(kSceneVersion) + ")");
     const auto objects = j.find("objects");
-    if (objects == j.end() || !objects->is_array()) throw ContentError(path + ": field \"objects\": expected a list");
+    if (objects == j.end() || !objects->is_array())
+        throw ContentError(path + ": field \"objects\": expected a list");
 
     BuildContext context(scene, true);
     ObjectBuilder builder(context);
     ObjectBuilder::Where where;
     where.templateParent = std::string(); // scene objects are not inside a template
-    for (const nlohmann::json& node : *objects) builder.Build(doc, node, where);
+    for (const nlohmann::json& node : *objects)
+        builder.Build(doc, node, where);
     context.ResolveFixups();
 }
 

@@ -4,6 +4,8 @@
 
 namespace lb {
 
-int LayerByName(const std::string& name) { return LayerMask::NameToLayer(name); }
+int LayerByName(const std::string& name) {
+    return LayerMask::NameToLayer(name);
+}
 
 } // namespace lb

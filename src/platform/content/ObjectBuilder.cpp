@@ -19,8 +19,9 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr std::array<std::string_view, 10> kObjectKeys = {"name",     "tag",   "layer",      "active",  "position",
-                                                          "rotation", "scale", "quaternion", "components", "children"};
+constexpr std::array<std::string_view, 10> kObjectKeys = {"name",       "tag",      "layer", "active",
+                                                          "position",   "rotation", "scale", "quaternion",
+                                                          "components", "children"};
 
 bool KnownKey(const std::string& key, bool instance) {
     if (!key.empty() && key[0] == '_') return true; // comments
@@ -39,7 +40,9 @@ std::string JoinPath(const std::string& a, const std::string& b) {
     throw ContentError(FieldErrorText(file, objectPath, field, what));
 }
 
-std::string Got(const json& j) { return ", got " + JsonKindName(j); }
+std::string Got(const json& j) {
+    return ", got " + JsonKindName(j);
+}
 
 void CheckKeys(const std::string& file, const json& node, const std::string& objectPath, bool instance) {
     for (auto it = node.begin(); it != node.end(); ++it)
@@ -62,7 +65,8 @@ Overrides RebaseOverrides(const Overrides& all, const std::string& path) {
         if (o.path == path) {
             out.push_back(o);
             out.back().path.clear();
-        } else if (o.path.size() > path.size() && o.path.compare(0, path.size(), path) == 0 && o.path[path.size()] == '/') {
+        } else if (o.path.size() > path.size() && o.path.compare(0, path.size(), path) == 0 &&
+                   o.path[path.size()] == '/') {
             out.push_back(o);
             out.back().path = o.path.substr(path.size() + 1);
         }
@@ -79,10 +83,12 @@ int ObjectBuilder::ResolveLayer(const json& value) {
     return -1;
 }
 
-GameObject* ObjectBuilder::Build(const std::shared_ptr<const JsonDocument>& doc, const json& node, const Where& where) {
+GameObject* ObjectBuilder::Build(const std::shared_ptr<const JsonDocument>& doc, const json& node,
+                                 const Where& where) {
     const std::string& file = doc->file;
     if (!node.is_object())
-        Fail(file, where.parentPath, where.parentPath.empty() ? "objects" : "children", "expected an object" + Got(node));
+        Fail(file, where.parentPath, where.parentPath.empty() ? "objects" : "children",
+             "expected an object" + Got(node));
     DepthGuard guard(ctx_.depth);
     if (ctx_.depth > BuildContext::kMaxDepth)
         Fail(file, where.parentPath, "children",
@@ -92,12 +98,14 @@ GameObject* ObjectBuilder::Build(const std::shared_ptr<const JsonDocument>& doc,
 
     std::string name = "GameObject";
     if (auto it = node.find("name"); it != node.end()) {
-        if (!it->is_string()) Fail(file, JoinPath(where.parentPath, "?"), "name", "expected a text" + Got(*it));
+        if (!it->is_string())
+            Fail(file, JoinPath(where.parentPath, "?"), "name", "expected a text" + Got(*it));
         name = it->get<std::string>();
     }
     const std::string objectPath = JoinPath(where.parentPath, name);
     CheckKeys(file, node, objectPath, false);
-    const std::string templatePath = where.templateParent ? JoinPath(*where.templateParent, name) : std::string();
+    const std::string templatePath =
+        where.templateParent ? JoinPath(*where.templateParent, name) : std::string();
 
     GameObject* g = ctx_.scene().CreateObject(name, where.parent);
     ctx_.NoteCreated(*g);
@@ -125,13 +133,15 @@ GameObject* ObjectBuilder::BuildInstance(const std::shared_ptr<const JsonDocumen
 
     std::string name = prefab ? prefab->rootName() : prefabName.get<std::string>();
     if (auto it = node.find("name"); it != node.end()) {
-        if (!it->is_string()) Fail(file, JoinPath(where.parentPath, name), "name", "expected a text" + Got(*it));
+        if (!it->is_string())
+            Fail(file, JoinPath(where.parentPath, name), "name", "expected a text" + Got(*it));
         name = it->get<std::string>();
     }
     const std::string objectPath = JoinPath(where.parentPath, name);
     if (!prefab) Fail(file, objectPath, "prefab", why);
     CheckKeys(file, node, objectPath, true);
-    const std::string templatePath = where.templateParent ? JoinPath(*where.templateParent, name) : std::string();
+    const std::string templatePath =
+        where.templateParent ? JoinPath(*where.templateParent, name) : std::string();
 
     static const Overrides kNone;
     const Overrides& outer = where.overrides ? *where.overrides : kNone;
@@ -151,7 +161,8 @@ GameObject* ObjectBuilder::BuildInstance(const std::shared_ptr<const JsonDocumen
             for (auto c = o->begin(); c != o->end(); ++c) {
                 if (!c.key().empty() && c.key()[0] == '_') continue;
                 if (!c->is_object())
-                    Fail(file, objectPath, "overrides/" + key + "/" + c.key(), "expected an object" + Got(*c));
+                    Fail(file, objectPath, "overrides/" + key + "/" + c.key(),
+                         "expected an object" + Got(*c));
                 own.push_back({path, c.key(), {doc, &*c, file, JoinPath(objectPath, path)}});
             }
         }
@@ -166,8 +177,9 @@ GameObject* ObjectBuilder::BuildInstance(const std::shared_ptr<const JsonDocumen
     for (const Override& o : own)
         if (!*o.used)
             Fail(file, objectPath, "overrides",
-                 "prefab \"" + prefab->name() + "\" has no " + (o.component == "*" ? "component" : "component \"" + o.component + "\"") +
-                     " on " + (o.path.empty() ? "its root" : "object \"" + o.path + "\""));
+                 "prefab \"" + prefab->name() + "\" has no " +
+                     (o.component == "*" ? "component" : "component \"" + o.component + "\"") + " on " +
+                     (o.path.empty() ? "its root" : "object \"" + o.path + "\""));
     root->SetSource(std::make_shared<DataPrefab>(name, doc, &node, RebaseOverrides(outer, templatePath)));
     return root;
 }
@@ -183,7 +195,8 @@ void ObjectBuilder::ApplyObjectFields(const std::string& file, const json& node,
         const int layer = ResolveLayer(*it);
         if (layer < 0)
             Fail(file, objectPath, "layer",
-                 it->is_string() ? "no layer \"" + it->get<std::string>() + "\"" : "expected a layer name or a number 0..31" + Got(*it));
+                 it->is_string() ? "no layer \"" + it->get<std::string>() + "\""
+                                 : "expected a layer name or a number 0..31" + Got(*it));
         g.layer = layer;
     }
     if (auto it = node.find("active"); it != node.end()) {
@@ -194,12 +207,14 @@ void ObjectBuilder::ApplyObjectFields(const std::string& file, const json& node,
     if (auto it = node.find("position"); it != node.end()) {
         const Vector3 old = t.localPosition();
         float p[3] = {0, 0, old.z};
-        if (!JsonFloats(*it, 2, 3, p)) Fail(file, objectPath, "position", "expected [x, y] or [x, y, z]" + Got(*it));
+        if (!JsonFloats(*it, 2, 3, p))
+            Fail(file, objectPath, "position", "expected [x, y] or [x, y, z]" + Got(*it));
         t.SetLocalPosition({p[0], p[1], p[2]});
     }
     if (auto it = node.find("quaternion"); it != node.end()) {
         float q[4];
-        if (!JsonFloats(*it, 4, 4, q) || std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]) < 1e-6f)
+        if (!JsonFloats(*it, 4, 4, q) ||
+            std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]) < 1e-6f)
             Fail(file, objectPath, "quaternion", "expected [x, y, z, w], not all zero" + Got(*it));
         t.SetLocalRotation(Quaternion{q[0], q[1], q[2], q[3]});
     } else if (auto it = node.find("rotation"); it != node.end()) {
@@ -224,9 +239,10 @@ void ObjectBuilder::ApplyObjectFields(const std::string& file, const json& node,
     }
 }
 
-void ObjectBuilder::AddComponents(const std::shared_ptr<const JsonDocument>& doc, const json& node, GameObject& g,
-                                  const std::string& objectPath, const std::string& templatePath,
-                                  const Overrides& overrides, const std::vector<GameObject*>& scopes) {
+void ObjectBuilder::AddComponents(const std::shared_ptr<const JsonDocument>& doc, const json& node,
+                                  GameObject& g, const std::string& objectPath,
+                                  const std::string& templatePath, const Overrides& overrides,
+                                  const std::vector<GameObject*>& scopes) {
     auto it = node.find("components");
     if (it == node.end()) return;
     if (!it->is_array()) Fail(doc->file, objectPath, "components", "expected a list" + Got(*it));
@@ -234,18 +250,21 @@ void ObjectBuilder::AddComponents(const std::shared_ptr<const JsonDocument>& doc
     for (std::size_t i = 0; i < it->size(); ++i) {
         const json& entry = (*it)[i];
         if (!entry.is_object())
-            Fail(doc->file, objectPath, "components", "item " + std::to_string(i) + " is " + JsonKindName(entry));
+            Fail(doc->file, objectPath, "components",
+                 "item " + std::to_string(i) + " is " + JsonKindName(entry));
         const auto type = entry.find("type");
         if (type == entry.end() || !type->is_string())
             Fail(doc->file, objectPath, "type",
                  "expected a component type name" + (type == entry.end() ? std::string() : Got(*type)));
-        AddComponent(doc, entry, g, objectPath, templatePath, overrides, scopes, occurrences[type->get<std::string>()]++);
+        AddComponent(doc, entry, g, objectPath, templatePath, overrides, scopes,
+                     occurrences[type->get<std::string>()]++);
     }
 }
 
-void ObjectBuilder::AddComponent(const std::shared_ptr<const JsonDocument>& doc, const json& entry, GameObject& g,
-                                 const std::string& objectPath, const std::string& templatePath,
-                                 const Overrides& overrides, const std::vector<GameObject*>& scopes, int occurrence) {
+void ObjectBuilder::AddComponent(const std::shared_ptr<const JsonDocument>& doc, const json& entry,
+                                 GameObject& g, const std::string& objectPath,
+                                 const std::string& templatePath, const Overrides& overrides,
+                                 const std::vector<GameObject*>& scopes, int occurrence) {
     const std::string type = entry.at("type").get<std::string>();
     std::unique_ptr<Component> made = ComponentRegistry::Instance().Create(type);
     if (!made) Fail(doc->file, objectPath, "type", "unknown component type \"" + type + "\"");
@@ -267,7 +286,8 @@ void ObjectBuilder::AddComponent(const std::shared_ptr<const JsonDocument>& doc,
     } catch (const ContentError&) {
         throw;
     } catch (const std::exception& e) {
-        throw ContentError(doc->file + ": object \"" + objectPath + "\": component \"" + type + "\": " + e.what());
+        throw ContentError(doc->file + ": object \"" + objectPath + "\": component \"" + type +
+                           "\": " + e.what());
     }
     bool enabled = true;
     fields.Read("enabled", enabled);
@@ -275,8 +295,8 @@ void ObjectBuilder::AddComponent(const std::shared_ptr<const JsonDocument>& doc,
         if (auto* b = dynamic_cast<Behaviour*>(c)) b->SetEnabled(false);
 }
 
-void ObjectBuilder::AddChildren(const std::shared_ptr<const JsonDocument>& doc, const json& node, GameObject& g,
-                                const std::string& objectPath, const std::string& templatePath,
+void ObjectBuilder::AddChildren(const std::shared_ptr<const JsonDocument>& doc, const json& node,
+                                GameObject& g, const std::string& objectPath, const std::string& templatePath,
                                 const Overrides& overrides, const std::vector<GameObject*>& scopes) {
     auto it = node.find("children");
     if (it == node.end()) return;
@@ -287,7 +307,8 @@ void ObjectBuilder::AddChildren(const std::shared_ptr<const JsonDocument>& doc, 
     w.templateParent = templatePath;
     w.overrides = &overrides;
     w.scopes = scopes;
-    for (const json& child : *it) Build(doc, child, w);
+    for (const json& child : *it)
+        Build(doc, child, w);
 }
 
 } // namespace lb

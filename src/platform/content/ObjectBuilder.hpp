@@ -36,13 +36,14 @@ public:
     };
 
     // Builds one object or instance and everything below it; throws ContentError.
-    GameObject* Build(const std::shared_ptr<const JsonDocument>& doc, const nlohmann::json& node, const Where& where);
+    GameObject* Build(const std::shared_ptr<const JsonDocument>& doc, const nlohmann::json& node,
+                      const Where& where);
 
     // A component of `g` by type name, its values read from `fields` under the overrides
     // that reach it; the same path JSON objects take (also used for tile-map geometry).
-    void AddComponent(const std::shared_ptr<const JsonDocument>& doc, const nlohmann::json& entry, GameObject& g,
-                      const std::string& objectPath, const std::string& templatePath, const Overrides& overrides,
-                      const std::vector<GameObject*>& scopes, int occurrence);
+    void AddComponent(const std::shared_ptr<const JsonDocument>& doc, const nlohmann::json& entry,
+                      GameObject& g, const std::string& objectPath, const std::string& templatePath,
+                      const Overrides& overrides, const std::vector<GameObject*>& scopes, int occurrence);
 
     // Layer by name ("CapaSuelo") through the physics layer names, or by number 0..31.
     // Returns -1 when unknown.
@@ -53,12 +54,12 @@ private:
                               const Where& where);
     void ApplyObjectFields(const std::string& file, const nlohmann::json& node, GameObject& g,
                            const std::string& objectPath);
-    void AddComponents(const std::shared_ptr<const JsonDocument>& doc, const nlohmann::json& node, GameObject& g,
-                       const std::string& objectPath, const std::string& templatePath, const Overrides& overrides,
-                       const std::vector<GameObject*>& scopes);
-    void AddChildren(const std::shared_ptr<const JsonDocument>& doc, const nlohmann::json& node, GameObject& g,
-                     const std::string& objectPath, const std::string& templatePath, const Overrides& overrides,
-                     const std::vector<GameObject*>& scopes);
+    void AddComponents(const std::shared_ptr<const JsonDocument>& doc, const nlohmann::json& node,
+                       GameObject& g, const std::string& objectPath, const std::string& templatePath,
+                       const Overrides& overrides, const std::vector<GameObject*>& scopes);
+    void AddChildren(const std::shared_ptr<const JsonDocument>& doc, const nlohmann::json& node,
+                     GameObject& g, const std::string& objectPath, const std::string& templatePath,
+                     const Overrides& overrides, const std::vector<GameObject*>& scopes);
 
     BuildContext& ctx_;
 };

@@ -31,7 +31,8 @@ bool PrefabLibrary::ValidName(const std::string& name) {
     std::size_t start = 0;
     while (start <= name.size()) {
         const std::size_t slash = name.find('/', start);
-        const std::string segment = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string segment =
+            name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (segment.empty() || segment == "." || segment == "..") return false;
         for (const char c : segment) {
             const auto u = static_cast<unsigned char>(c);
@@ -62,7 +63,8 @@ std::shared_ptr<const DataPrefab> PrefabLibrary::Find(const std::string& name, s
     if (version == j.end() || !version->is_number_integer())
         throw ContentError(path + ": field \"version\": expected 1");
     if (version->get<long long>() != 1)
-        throw ContentError(path + ": field \"version\": version " + version->dump() + " is not one this game reads (1)");
+        throw ContentError(path + ": field \"version\": version " + version->dump() +
+                           " is not one this game reads (1)");
     const auto root = j.find("root");
     if (root == j.end() || !root->is_object())
         throw ContentError(path + ": field \"root\": expected an object");

@@ -64,7 +64,8 @@ Properties ReadProperties(pugi::xml_node node) {
     for (pugi::xml_node p : node.child("properties").children("property")) {
         // Long texts are written as the element's content instead of a value attribute.
         std::string value = p.attribute("value") ? p.attribute("value").as_string() : p.text().as_string();
-        out.push_back({p.attribute("name").as_string(), {p.attribute("type").as_string("string"), std::move(value)}});
+        out.push_back(
+            {p.attribute("name").as_string(), {p.attribute("type").as_string("string"), std::move(value)}});
     }
     return out;
 }
@@ -81,7 +82,8 @@ long long IntAttr(pugi::xml_node node, const char* name, long long def, const st
     pugi::xml_attribute a = node.attribute(name);
     if (!a) return def;
     long long v = 0;
-    if (!ParseInt(a.as_string(), v)) Fail(file, object, name, "expected a whole number, got \"" + std::string(a.as_string()) + "\"");
+    if (!ParseInt(a.as_string(), v))
+        Fail(file, object, name, "expected a whole number, got \"" + std::string(a.as_string()) + "\"");
     return v;
 }
 
@@ -90,7 +92,8 @@ double NumberAttr(pugi::xml_node node, const char* name, double def, const std::
     pugi::xml_attribute a = node.attribute(name);
     if (!a) return def;
     double v = 0;
-    if (!ParseDouble(a.as_string(), v)) Fail(file, object, name, "expected a number, got \"" + std::string(a.as_string()) + "\"");
+    if (!ParseDouble(a.as_string(), v))
+        Fail(file, object, name, "expected a number, got \"" + std::string(a.as_string()) + "\"");
     return v;
 }
 
@@ -108,7 +111,8 @@ double NumberProperty(const Properties& props, std::string_view name, double def
     const Property* p = FindProperty(props, name);
     if (!p) return def;
     double v = 0;
-    if (!ParseDouble(p->value, v)) Fail(file, object, std::string(name), "expected a number, got \"" + p->value + "\"");
+    if (!ParseDouble(p->value, v))
+        Fail(file, object, std::string(name), "expected a number, got \"" + p->value + "\"");
     return v;
 }
 
@@ -156,18 +160,21 @@ public:
         if (!r) {
             if (r.status == pugi::status_file_not_found || r.status == pugi::status_io_error)
                 throw ContentError(file_ + ": cannot be read");
-            throw ContentError(file_ + ": not a valid map: " + r.description() + " at byte " + std::to_string(r.offset));
+            throw ContentError(file_ + ": not a valid map: " + r.description() + " at byte " +
+                               std::to_string(r.offset));
         }
         map_ = xml_.child("map");
         if (!map_) throw ContentError(file_ + ": not a Tiled map (no <map>)");
         if (std::string(map_.attribute("orientation").as_string("orthogonal")) != "orthogonal")
             Fail(file_, "", "orientation", "only orthogonal maps are read");
-        if (IntAttr(map_, "infinite", 0, file_, "") != 0) Fail(file_, "", "infinite", "infinite maps are not read");
+        if (IntAttr(map_, "infinite", 0, file_, "") != 0)
+            Fail(file_, "", "infinite", "infinite maps are not read");
         width_ = IntAttr(map_, "width", 0, file_, "");
         height_ = IntAttr(map_, "height", 0, file_, "");
         tileW_ = IntAttr(map_, "tilewidth", 0, file_, "");
         tileH_ = IntAttr(map_, "tileheight", 0, file_, "");
-        if (width_ <= 0 || height_ <= 0 || width_ * height_ > kMaxCells)
+        if (width_ <= 0 || height_ <= 0 || width_ > kMaxCells || height_ > kMaxCells ||
+            width_ * height_ > kMaxCells)
             Fail(file_, "", "width", "expected a map size of 1.." + std::to_string(kMaxCells) + " tiles");
         if (tileW_ <= 0 || tileH_ <= 0 || tileW_ > 4096 || tileH_ > 4096)
             Fail(file_, "", "tilewidth", "expected a tile size of 1..4096 pixels");
@@ -198,7 +205,8 @@ private:
 
     // A tileset image under assets/resources is the sprite sheet of the same path.
     std::string SheetFor(const std::string& imagePath) const {
-        const std::string root = Engine::HasCurrent() ? Engine::Current().app().assetDir() : App::DefaultAssetDir();
+        const std::string root =
+            Engine::HasCurrent() ? Engine::Current().app().assetDir() : App::DefaultAssetDir();
         std::error_code ec;
         const fs::path resources = fs::weakly_canonical(fs::path(root) / "resources", ec);
         const fs::path image = fs::weakly_canonical(imagePath, ec);
@@ -212,7 +220,8 @@ private:
         for (pugi::xml_node ts : map_.children("tileset")) {
             Tileset t;
             const long long first = IntAttr(ts, "firstgid", 1, file_, "tileset");
-            if (first < 1 || first > static_cast<long long>(kGidMask)) Fail(file_, "tileset", "firstgid", "out of range");
+            if (first < 1 || first > static_cast<long long>(kGidMask))
+                Fail(file_, "tileset", "firstgid", "out of range");
             t.firstGid = static_cast<std::uint32_t>(first);
             pugi::xml_node node = ts;
             std::string where = file_;
@@ -236,22 +245,27 @@ private:
             t.count = static_cast<std::uint32_t>(count);
             const Properties props = ReadProperties(node);
             t.pixelsPerUnit = NumberProperty(props, "pixelsPerUnit", 0, where, name);
-            if (const Property* sheet = FindProperty(props, "sheet")) t.sheet = sheet->value;
+            if (const Property* sheet = FindProperty(props, "sheet"))
+                t.sheet = sheet->value;
             else if (pugi::xml_node image = node.child("image"))
                 t.sheet = SheetFor((fs::path(Dir(where)) / image.attribute("source").as_string()).string());
             for (pugi::xml_node tile : node.children("tile")) {
                 const long long id = IntAttr(tile, "id", -1, where, name);
-                if (id < 0 || id > static_cast<long long>(kGidMask)) Fail(where, name, "id", "expected a tile id");
+                if (id < 0 || id > static_cast<long long>(kGidMask))
+                    Fail(where, name, "id", "expected a tile id");
                 const std::string tileName = name + " tile " + std::to_string(id);
                 const Properties tp = ReadProperties(tile);
                 TileInfo info;
                 info.solid = BoolProperty(tp, "solid", true, where, tileName);
                 info.oneWay = BoolProperty(tp, "oneWay", false, where, tileName);
                 if (const Property* slope = FindProperty(tp, "slope")) {
-                    if (slope->value == "up") info.slope = 1;
-                    else if (slope->value == "down") info.slope = -1;
+                    if (slope->value == "up")
+                        info.slope = 1;
+                    else if (slope->value == "down")
+                        info.slope = -1;
                     else if (!slope->value.empty())
-                        Fail(where, tileName, "slope", "expected \"up\" or \"down\", got \"" + slope->value + "\"");
+                        Fail(where, tileName, "slope",
+                             "expected \"up\" or \"down\", got \"" + slope->value + "\"");
                     info.yLeft = info.slope < 0 ? 1 : 0;
                     info.yRight = info.slope < 0 ? 0 : 1;
                     info.yLeft = NumberProperty(tp, "yLeft", info.yLeft, where, tileName);
@@ -263,7 +277,8 @@ private:
             }
             tilesets_.push_back(std::move(t));
         }
-        std::sort(tilesets_.begin(), tilesets_.end(), [](const Tileset& a, const Tileset& b) { return a.firstGid < b.firstGid; });
+        std::sort(tilesets_.begin(), tilesets_.end(),
+                  [](const Tileset& a, const Tileset& b) { return a.firstGid < b.firstGid; });
     }
 
     // The tileset and local id of a tile; throws for a gid no tileset holds.
@@ -326,16 +341,20 @@ private:
         docs_.push_back(doc);
         ObjectBuilder::Where where;
         where.templateParent = std::string();
-        for (const json& node : doc->root) builder_.Build(doc, node, where);
+        for (const json& node : doc->root)
+            builder_.Build(doc, node, where);
     }
 
     void ReadLayers(pugi::xml_node parent, int depth) {
         if (depth > kMaxGroupDepth) Fail(file_, "", "group", "groups nested too deep");
         for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
             const std::string_view kind = n.name();
-            if (kind == "layer") BuildTileLayer(n);
-            else if (kind == "objectgroup") BuildObjectGroup(n);
-            else if (kind == "group") ReadLayers(n, depth + 1);
+            if (kind == "layer")
+                BuildTileLayer(n);
+            else if (kind == "objectgroup")
+                BuildObjectGroup(n);
+            else if (kind == "group")
+                ReadLayers(n, depth + 1);
         }
     }
 
@@ -345,7 +364,8 @@ private:
         const int order = tileLayerIndex_++;
         const long long w = IntAttr(layer, "width", width_, file_, object);
         const long long h = IntAttr(layer, "height", height_, file_, object);
-        if (w <= 0 || h <= 0 || w * h > kMaxCells) Fail(file_, object, "width", "expected a layer size within the map");
+        if (w <= 0 || h <= 0 || w > kMaxCells || h > kMaxCells || w * h > kMaxCells)
+            Fail(file_, object, "width", "expected a layer size within the map");
         pugi::xml_node data = layer.child("data");
         const std::string encoding = data.attribute("encoding").as_string();
         if (!data || encoding != "csv")
@@ -357,20 +377,25 @@ private:
         const std::string_view text = data.text().as_string();
         std::size_t i = 0;
         while (i < text.size()) {
-            while (i < text.size() && (text[i] == ',' || std::isspace(static_cast<unsigned char>(text[i])))) ++i;
+            while (i < text.size() && (text[i] == ',' || std::isspace(static_cast<unsigned char>(text[i]))))
+                ++i;
             if (i >= text.size()) break;
             std::size_t j = i;
-            while (j < text.size() && text[j] != ',' && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
+            while (j < text.size() && text[j] != ',' && !std::isspace(static_cast<unsigned char>(text[j])))
+                ++j;
             long long v = 0;
             if (!ParseInt(text.substr(i, j - i), v) || v < 0 || v > 0xffffffffLL)
-                Fail(file_, object, "data", "expected tile numbers, got \"" + std::string(text.substr(i, std::min<std::size_t>(j - i, 20))) + "\"");
+                Fail(file_, object, "data",
+                     "expected tile numbers, got \"" +
+                         std::string(text.substr(i, std::min<std::size_t>(j - i, 20))) + "\"");
             if (static_cast<long long>(cells.size()) >= w * h)
                 Fail(file_, object, "data", "more than the layer's " + std::to_string(w * h) + " tiles");
             cells.push_back(static_cast<std::uint32_t>(v));
             i = j;
         }
         if (static_cast<long long>(cells.size()) != w * h)
-            Fail(file_, object, "data", std::to_string(cells.size()) + " tiles for a layer of " + std::to_string(w * h));
+            Fail(file_, object, "data",
+                 std::to_string(cells.size()) + " tiles for a layer of " + std::to_string(w * h));
 
         const Properties props = ReadProperties(layer);
         const bool collides = BoolProperty(props, "collision", true, file_, object);
@@ -385,7 +410,7 @@ private:
         g->layer = groundLayer_;
 
         json colliders = json::array();
-        json sprites = json::array(); // {cell, local id, flips} per drawn tile
+        json sprites = json::array();                               // {cell, local id, flips} per drawn tile
         std::vector<int> solid(static_cast<std::size_t>(w * h), 0); // 0 none, 1 solid, 2 one-way
         const double cellW = tileW_ / ppu_, cellH = tileH_ / ppu_;
         const double mapTop = static_cast<double>(height_) * tileH_ / ppu_;
@@ -397,7 +422,8 @@ private:
                 const auto [ts, local] = Resolve(gid, object);
                 const TileInfo info = InfoOf(*ts, local);
                 const bool fh = raw & kFlipH, fv = raw & kFlipV;
-                if (visible && !ts->sheet.empty()) sprites.push_back({r, c, ts - tilesets_.data(), local, fh, fv});
+                if (visible && !ts->sheet.empty())
+                    sprites.push_back({r, c, ts - tilesets_.data(), local, fh, fv});
                 if (!collides || !info.solid) continue;
                 if (info.slope == 0) {
                     solid[static_cast<std::size_t>(r * w + c)] = info.oneWay ? 2 : 1;
@@ -424,7 +450,8 @@ private:
                     if (yr > 0) add(x1, yt - yr * cellH);
                     add(x1, yt);
                 }
-                if (points.size() >= 6) colliders.push_back({{"type", "PolygonCollider2D"}, {"points", points}});
+                if (points.size() >= 6)
+                    colliders.push_back({{"type", "PolygonCollider2D"}, {"points", points}});
             }
         }
         for (const CellRect& rect : MergeCells(solid, static_cast<int>(w), static_cast<int>(h))) {
@@ -468,8 +495,9 @@ private:
             const std::string ref = ts.sheet + "#" + std::to_string(s[3].get<int>());
             SpriteRef sprite = Resources::LoadSprite(ref);
             if (!sprite || sprite->w <= 0 || sprite->h <= 0)
-                Fail(file_, object, "data", "no sprite \"" + ref + "\" for the tile at column " + std::to_string(c) +
-                                                ", row " + std::to_string(r));
+                Fail(file_, object, "data",
+                     "no sprite \"" + ref + "\" for the tile at column " + std::to_string(c) + ", row " +
+                         std::to_string(r));
             // Tiles taller than the grid stand on the cell's bottom edge, as Tiled draws them.
             const double sw = ts.tileW / ppu_, sh = ts.tileH / ppu_;
             const double cx = c * cellW + sw / 2, cy = mapTop - (r + 1) * cellH + sh / 2;
@@ -499,7 +527,8 @@ private:
                     continue;
                 }
                 int end = c;
-                while (end < w && cells[static_cast<std::size_t>(r) * w + end] == kind) ++end;
+                while (end < w && cells[static_cast<std::size_t>(r) * w + end] == kind)
+                    ++end;
                 CellRect run{c, end, r, r + 1, kind == 2};
                 auto it = std::find_if(open.begin(), open.end(), [&](const CellRect& o) {
                     return o.c0 == run.c0 && o.c1 == run.c1 && o.oneWay == run.oneWay;
@@ -566,7 +595,8 @@ private:
             const std::string name = o.attribute("name").as_string();
             const std::string object = name.empty() ? type + "#" + o.attribute("id").as_string() : name;
             double x = NumberAttr(o, "x", 0, file_, object), y = NumberAttr(o, "y", 0, file_, object);
-            const double w = NumberAttr(o, "width", 0, file_, object), h = NumberAttr(o, "height", 0, file_, object);
+            const double w = NumberAttr(o, "width", 0, file_, object),
+                         h = NumberAttr(o, "height", 0, file_, object);
             const double rot = NumberAttr(o, "rotation", 0, file_, object);
             const long long rawGid = IntAttr(o, "gid", 0, file_, object);
             if (rawGid < 0 || rawGid > 0xffffffffLL) Fail(file_, object, "gid", "out of range");
@@ -579,19 +609,21 @@ private:
                 x += ox * std::cos(a) - oy * std::sin(a);
                 y += ox * std::sin(a) + oy * std::cos(a);
             }
-            json node = {{"prefab", type},
-                         {"position", {x / ppu_, (mapHeight - y) / ppu_}}};
+            json node = {{"prefab", type}, {"position", {x / ppu_, (mapHeight - y) / ppu_}}};
             if (!name.empty()) node["name"] = name;
             const bool flipX = gid & kFlipH, flipY = gid & kFlipV;
-            if (rot != 0 || flipX || flipY) node["rotation"] = {flipY ? 180.0 : 0.0, flipX ? 180.0 : 0.0, -rot};
+            if (rot != 0 || flipX || flipY)
+                node["rotation"] = {flipY ? 180.0 : 0.0, flipX ? 180.0 : 0.0, -rot};
             if (IntAttr(o, "visible", 1, file_, object) == 0) node["active"] = false;
 
             json own = json::object();
             for (const auto& [key, prop] : ReadProperties(o)) {
                 const json value = PropertyValue(prop, object, key);
                 const auto dot = key.find('.');
-                if (dot == std::string::npos) own["*"][key] = value;
-                else own[key.substr(0, dot)][key.substr(dot + 1)] = value;
+                if (dot == std::string::npos)
+                    own["*"][key] = value;
+                else
+                    own[key.substr(0, dot)][key.substr(dot + 1)] = value;
             }
             if (!own.empty()) node["overrides"] = json{{".", std::move(own)}};
             nodes.push_back(std::move(node));
@@ -618,6 +650,8 @@ private:
 
 } // namespace
 
-void LoadTmxMap(const std::string& path, Scene& scene) { TmxReader(path, scene).Load(); }
+void LoadTmxMap(const std::string& path, Scene& scene) {
+    TmxReader(path, scene).Load();
+}
 
 } // namespace lb

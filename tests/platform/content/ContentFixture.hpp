@@ -6,11 +6,11 @@
 #include "platform/Behaviour.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "platform/Engine.hpp"
-#include "platform/content/DataPrefab.hpp"
 #include "platform/Fields.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"
 #include "platform/content/ContentLoader.hpp"
+#include "platform/content/DataPrefab.hpp"
 #include "platform/content/PrefabLibrary.hpp"
 
 #include <filesystem>

@@ -1,9 +1,9 @@
-#include <filesystem>
+#include "platform/content/InputScript.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Fields.hpp"
 #include "platform/content/InputRecorder.hpp"
 #include "platform/content/InputReplay.hpp"
-#include "platform/content/InputScript.hpp"
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,8 @@ struct ContentInputReplay : ::testing::Test {
 };
 
 TEST_F(ContentInputReplay, FeedsEachFrameAtItsStart) {
-    InputReplay replay(InputScript::Parse("1 down D\n3 up D\n2 tap 100 200\n2 axis 1\n2 text hola\n", "r.txt"));
+    InputReplay replay(
+        InputScript::Parse("1 down D\n3 up D\n2 tap 100 200\n2 axis 1\n2 text hola\n", "r.txt"));
     struct Seen {
         bool down, held, up;
         size_t pointers;
@@ -101,8 +102,8 @@ TEST_F(ContentInputReplay, FeedsEachFrameAtItsStart) {
         replay.Feed(engine.input(), engine.time().frameCount());
         engine.Frame(1 / 60.0f);
         const Input& in = engine.input();
-        seen.push_back({in.GetKeyDown(Key::D), in.GetKey(Key::D), in.GetKeyUp(Key::D), in.pointersThisFrame().size(),
-                        in.textThisFrame(), in.axisOverride()});
+        seen.push_back({in.GetKeyDown(Key::D), in.GetKey(Key::D), in.GetKeyUp(Key::D),
+                        in.pointersThisFrame().size(), in.textThisFrame(), in.axisOverride()});
     }
     EXPECT_TRUE(replay.finished());
     EXPECT_FALSE(seen[0].held);
@@ -134,13 +135,14 @@ TEST_F(ContentInputReplay, RecordingALiveSessionGivesAScriptThatReplaysTheSame) 
         engine.input().QueueAxis(-0.25f);
         engine.input().QueueKey(Key::Space, false);
         engine.input().QueuePointer({PointerPhase::Release, {2000, -5}, 1}); // off the view
-        engine.Frame(1 / 60.0f); // frame 2
+        engine.Frame(1 / 60.0f);                                             // frame 2
         recorded = rec.script();
     }
     engine.input().QueueKey(Key::A, true);
     engine.Frame(1 / 60.0f); // not recorded any more
 
-    const std::string expected = "1 down Space\n1 press 10 20\n2 up Space\n2 release 1280 0\n2 text ñ\n2 axis -0.25\n";
+    const std::string expected =
+        "1 down Space\n1 press 10 20\n2 up Space\n2 release 1280 0\n2 text ñ\n2 axis -0.25\n";
     EXPECT_EQ(recorded.ToText(), expected);
     const InputScript fromFile = InputScript::Load(file);
     EXPECT_EQ(fromFile.ToText(), expected) << "the file holds the same lines";

@@ -11,8 +11,8 @@ namespace {
 
 struct ErrorCase {
     const char* label;
-    const char* objects;         // the scene's object list
-    const char* prefab;          // optional prefab "Enemy"
+    const char* objects;               // the scene's object list
+    const char* prefab;                // optional prefab "Enemy"
     std::vector<const char*> mustName; // pieces the one-line message must hold
 };
 
@@ -24,7 +24,8 @@ TEST_P(ContentLoadErrors, FailWithOneLineNamingFileObjectAndField) {
     engine.scenes().NewEmptyScene("Before");
     std::string error;
     EXPECT_FALSE(LoadObjects(c.objects, error)) << c.label;
-    for (const char* piece : c.mustName) EXPECT_NE(error.find(piece), std::string::npos) << c.label << ": " << error;
+    for (const char* piece : c.mustName)
+        EXPECT_NE(error.find(piece), std::string::npos) << c.label << ": " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_EQ(scene().name(), "Before") << "a failed load keeps the old scene";
 }
@@ -32,49 +33,76 @@ TEST_P(ContentLoadErrors, FailWithOneLineNamingFileObjectAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Content, ContentLoadErrors,
     ::testing::Values(
-        ErrorCase{"unknown component type", R"({"name": "Hero", "components": [{"type": "Nope"}]})", nullptr,
+        ErrorCase{"unknown component type",
+                  R"({"name": "Hero", "components": [{"type": "Nope"}]})",
+                  nullptr,
                   {"scene.json: object \"Hero\": field \"type\"", "unknown component type \"Nope\""}},
-        ErrorCase{"text for a number", R"({"name": "Hero", "components": [{"type": "ContentProbe", "speed": "fast"}]})",
-                  nullptr, {"scene.json: object \"Hero\": field \"speed\": expected a number, got a text"}},
+        ErrorCase{"text for a number",
+                  R"({"name": "Hero", "components": [{"type": "ContentProbe", "speed": "fast"}]})",
+                  nullptr,
+                  {"scene.json: object \"Hero\": field \"speed\": expected a number, got a text"}},
         ErrorCase{"fraction for a whole number",
-                  R"({"name": "Hero", "components": [{"type": "ContentProbe", "count": 2.5}]})", nullptr,
+                  R"({"name": "Hero", "components": [{"type": "ContentProbe", "count": 2.5}]})",
+                  nullptr,
                   {"object \"Hero\": field \"count\": expected a whole number"}},
-        ErrorCase{"short vector", R"({"name": "Hero", "components": [{"type": "ContentProbe", "offset": [1]}]})",
-                  nullptr, {"object \"Hero\": field \"offset\": expected [x, y]"}},
-        ErrorCase{"number for a flag", R"({"name": "Hero", "components": [{"type": "ContentProbe", "flag": 1}]})",
-                  nullptr, {"field \"flag\": expected true or false"}},
-        ErrorCase{"mixed list", R"({"name": "Hero", "components": [{"type": "ContentProbe", "words": ["a", 3]}]})",
-                  nullptr, {"field \"words\"", "item 1 is a number"}},
+        ErrorCase{"short vector",
+                  R"({"name": "Hero", "components": [{"type": "ContentProbe", "offset": [1]}]})",
+                  nullptr,
+                  {"object \"Hero\": field \"offset\": expected [x, y]"}},
+        ErrorCase{"number for a flag",
+                  R"({"name": "Hero", "components": [{"type": "ContentProbe", "flag": 1}]})",
+                  nullptr,
+                  {"field \"flag\": expected true or false"}},
+        ErrorCase{"mixed list",
+                  R"({"name": "Hero", "components": [{"type": "ContentProbe", "words": ["a", 3]}]})",
+                  nullptr,
+                  {"field \"words\"", "item 1 is a number"}},
         ErrorCase{"reference to nothing",
-                  R"({"name": "Hero", "components": [{"type": "ContentProbe", "target": "Nowhere/Else"}]})", nullptr,
+                  R"({"name": "Hero", "components": [{"type": "ContentProbe", "target": "Nowhere/Else"}]})",
+                  nullptr,
                   {"object \"Hero\": field \"target\": no object \"Nowhere/Else\""}},
-        ErrorCase{"error inside a child names the child's path",
-                  R"({"name": "Canvas", "children": [{"name": "Bar", "components": [{"type": "ContentProbe", "tint": "red"}]}]})",
-                  nullptr, {"object \"Canvas/Bar\": field \"tint\""}},
-        ErrorCase{"misspelt object field", R"({"name": "Hero", "positon": [1, 2]})", nullptr,
+        ErrorCase{
+            "error inside a child names the child's path",
+            R"({"name": "Canvas", "children": [{"name": "Bar", "components": [{"type": "ContentProbe", "tint": "red"}]}]})",
+            nullptr,
+            {"object \"Canvas/Bar\": field \"tint\""}},
+        ErrorCase{"misspelt object field",
+                  R"({"name": "Hero", "positon": [1, 2]})",
+                  nullptr,
                   {"object \"Hero\": field \"positon\": not a field of an object"}},
-        ErrorCase{"unknown layer", R"({"name": "Hero", "layer": "NoSuchLayer"})", nullptr,
+        ErrorCase{"unknown layer",
+                  R"({"name": "Hero", "layer": "NoSuchLayer"})",
+                  nullptr,
                   {"object \"Hero\": field \"layer\": no layer \"NoSuchLayer\""}},
-        ErrorCase{"instance of a missing prefab", R"({"prefab": "Ghost", "name": "G1"})", nullptr,
+        ErrorCase{"instance of a missing prefab",
+                  R"({"prefab": "Ghost", "name": "G1"})",
+                  nullptr,
                   {"object \"G1\": field \"prefab\": no prefab \"Ghost\""}},
-        ErrorCase{"prefab name that climbs out of the prefab folder", R"({"prefab": "../scene", "name": "G1"})", nullptr,
+        ErrorCase{"prefab name that climbs out of the prefab folder",
+                  R"({"prefab": "../scene", "name": "G1"})",
+                  nullptr,
                   {"object \"G1\": field \"prefab\"", "not a valid prefab name"}},
         ErrorCase{"field naming a missing prefab",
-                  R"({"name": "Gun", "components": [{"type": "ContentProbe", "bullet": "Nope"}]})", nullptr,
+                  R"({"name": "Gun", "components": [{"type": "ContentProbe", "bullet": "Nope"}]})",
+                  nullptr,
                   {"object \"Gun\": field \"bullet\": no prefab \"Nope\""}},
         ErrorCase{"bad value in an override is blamed on the scene",
                   R"({"prefab": "Enemy", "name": "E1", "overrides": {"ContentProbe": {"speed": [1]}}})",
                   R"({"name": "Enemy", "components": [{"type": "ContentProbe"}]})",
                   {"scene.json: object \"E1\": field \"speed\": expected a number"}},
-        ErrorCase{"override of an object the prefab lacks",
-                  R"({"prefab": "Enemy", "name": "E1", "overrides": {"Arm": {"ContentProbe": {"speed": 2}}}})",
-                  R"({"name": "Enemy", "components": [{"type": "ContentProbe"}]})",
-                  {"scene.json: object \"E1\": field \"overrides\"", "object \"Arm\""}},
-        ErrorCase{"bad value inside the prefab is blamed on the prefab file", R"({"prefab": "Enemy"})",
+        ErrorCase{
+            "override of an object the prefab lacks",
+            R"({"prefab": "Enemy", "name": "E1", "overrides": {"Arm": {"ContentProbe": {"speed": 2}}}})",
+            R"({"name": "Enemy", "components": [{"type": "ContentProbe"}]})",
+            {"scene.json: object \"E1\": field \"overrides\"", "object \"Arm\""}},
+        ErrorCase{"bad value inside the prefab is blamed on the prefab file",
+                  R"({"prefab": "Enemy"})",
                   R"({"name": "Enemy", "components": [{"type": "ContentProbe", "label": 4}]})",
                   {"Enemy.json: object \"Enemy\": field \"label\": expected a text"}},
-        ErrorCase{"prefab that contains itself", R"({"prefab": "Enemy"})",
-                  R"({"name": "Enemy", "children": [{"prefab": "Enemy"}]})", {"Enemy.json", "nested deeper"}}));
+        ErrorCase{"prefab that contains itself",
+                  R"({"prefab": "Enemy"})",
+                  R"({"name": "Enemy", "children": [{"prefab": "Enemy"}]})",
+                  {"Enemy.json", "nested deeper"}}));
 
 TEST_F(ContentTest, BadFilesAreReportedNotCrashedOn) {
     const struct {
@@ -83,7 +111,8 @@ TEST_F(ContentTest, BadFilesAreReportedNotCrashedOn) {
     } cases[] = {
         {R"({"version": 1, "objects": [{"name": "a",}]})", "scene.json: not valid JSON"},
         {R"({"objects": []})", "scene.json: field \"version\": expected 1"},
-        {R"({"version": 2, "objects": []})", "scene.json: field \"version\": version 2 is not one this game reads"},
+        {R"({"version": 2, "objects": []})",
+         "scene.json: field \"version\": version 2 is not one this game reads"},
         {R"({"version": 1, "objects": {}})", "scene.json: field \"objects\": expected a list"},
         {R"({"version": 1, "objects": [3]})", "field \"objects\": expected an object, got a number"},
         {R"([1, 2])", "expected an object with \"version\""},
@@ -95,7 +124,8 @@ TEST_F(ContentTest, BadFilesAreReportedNotCrashedOn) {
         EXPECT_NE(error.find(c.expect), std::string::npos) << c.text << " -> " << error;
     }
     // Nesting deep enough to exhaust a recursive reader is refused before reading it.
-    const std::string deep = R"({"version": 1, "objects": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string deep =
+        R"({"version": 1, "objects": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
     std::string error;
     EXPECT_FALSE(engine.scenes().LoadFileNow(Write("scene.json", deep), error));
     EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
@@ -201,7 +231,8 @@ TEST_F(ContentTest, CopiesMadeWhileRunningRebuildFromTheData) {
     Prefab("Shot", R"({"name": "Shot", "components": [{"type": "ContentProbe", "speed": 40}]})");
     Prefab("Enemy", R"({"name": "Enemy", "components": [{"type": "ContentProbe", "bullet": "Shot"}]})");
     std::string error;
-    ASSERT_TRUE(LoadObjects(R"({"prefab": "Enemy", "name": "E1", "overrides": {"ContentProbe": {"speed": 3}}})", error))
+    ASSERT_TRUE(LoadObjects(
+        R"({"prefab": "Enemy", "name": "E1", "overrides": {"ContentProbe": {"speed": 3}}})", error))
         << error;
     auto* e1 = Probe("E1");
     ASSERT_TRUE(e1->bullet);

@@ -79,7 +79,8 @@ TEST_F(ContentSceneLoading, LoadIsDeferredAndTheNewSceneWakesAtTheEndOfTheFrame)
 }
 
 TEST_F(ContentSceneLoading, AFailedLoadLeavesTheOldSceneRunning) {
-    Write("scenes/Nivel_1.json", R"({"version": 1, "objects": [{"name": "Broken", "components": [{"type": "Nope"}]}]})");
+    Write("scenes/Nivel_1.json",
+          R"({"version": 1, "objects": [{"name": "Broken", "components": [{"type": "Nope"}]}]})");
     std::string error;
     ASSERT_TRUE(engine.scenes().LoadNow(0, error)) << error;
     engine.Frame(1 / 60.0f);

@@ -32,13 +32,16 @@ protected:
         ContentTest::TearDown();
     }
     // A one-layer map over an inline tileset of four plain tiles, 16 px = 1 unit.
-    std::string Map(const std::string& layerData, const std::string& objects = "", const std::string& extra = "") {
+    std::string Map(const std::string& layerData, const std::string& objects = "",
+                    const std::string& extra = "") {
         return Write("map.tmx", R"(<?xml version="1.0"?>
 <map orientation="orthogonal" width="4" height="2" tilewidth="16" tileheight="16" infinite="0">
  <properties><property name="pixelsPerUnit" type="float" value="16"/></properties>
  <tileset firstgid="1" name="Plain" tilewidth="16" tileheight="16" tilecount="4" columns="4"/>
- )" + extra + R"(<layer id="1" name="Suelo" width="4" height="2">)" + layerData + R"(</layer>
- <objectgroup id="2" name="Objetos">)" + objects + R"(</objectgroup>
+ )" + extra + R"(<layer id="1" name="Suelo" width="4" height="2">)" +
+                                    layerData + R"(</layer>
+ <objectgroup id="2" name="Objetos">)" +
+                                    objects + R"(</objectgroup>
 </map>)");
     }
 };
@@ -59,12 +62,14 @@ TEST_F(ContentTmx, TileLayersBecomeMergedGroundWithSlopesAndSprites) {
     EXPECT_EQ(ground->layer, LayerMask::NameToLayer("CapaSuelo"));
 
     std::vector<Box> boxes;
-    for (auto* b : ground->GetComponents<BoxCollider2D>()) boxes.push_back({b->offset(), b->size()});
+    for (auto* b : ground->GetComponents<BoxCollider2D>())
+        boxes.push_back({b->offset(), b->size()});
     std::sort(boxes.begin(), boxes.end());
     // Ten tiles of the bottom row make one box, the two-high block one more, the rest of the
     // middle row one, and the one-way platform its own.
     ASSERT_EQ(boxes.size(), 4u);
-    const Box expected[] = {{{5, 0.5f}, {10, 1}}, {{7.5f, 1.5f}, {5, 1}}, {{1, 2}, {2, 2}}, {{7.5f, 3.5f}, {3, 1}}};
+    const Box expected[] = {
+        {{5, 0.5f}, {10, 1}}, {{7.5f, 1.5f}, {5, 1}}, {{1, 2}, {2, 2}}, {{7.5f, 3.5f}, {3, 1}}};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(boxes[i].center, expected[i].center) << i;
         EXPECT_EQ(boxes[i].size, expected[i].size) << i;
@@ -104,11 +109,13 @@ TEST_F(ContentTmx, ObjectLayersPlacePrefabsWithTheirOverrides) {
     EXPECT_FLOAT_EQ(coin->speed, 4.5f);
     EXPECT_EQ(coin->label, "hola");
     EXPECT_EQ(coin->target.get(), Find("Meta")) << "an object property names another placed object";
-    EXPECT_TRUE(Find("Moneda1")->GetComponent<CircleCollider2D>()->isTrigger()) << "the prefab's other values stay";
+    EXPECT_TRUE(Find("Moneda1")->GetComponent<CircleCollider2D>()->isTrigger())
+        << "the prefab's other values stay";
 
     auto* goal = Probe("Meta");
     ASSERT_NE(goal, nullptr);
-    EXPECT_EQ(Find("Meta")->transform().position(), (Vector3{8.5f, 3.5f, 1})) << "a rectangle places at its centre";
+    EXPECT_EQ(Find("Meta")->transform().position(), (Vector3{8.5f, 3.5f, 1}))
+        << "a rectangle places at its centre";
     EXPECT_EQ(goal->label, "coin");
     EXPECT_FALSE(Find("Meta")->transform().FacesLeft());
 
@@ -130,18 +137,24 @@ TEST_F(ContentTmx, BadMapsNameFileObjectAndField) {
         std::string data, objects, extra;
         const char* expect;
     } cases[] = {
-        {R"(<data encoding="base64">AAAA</data>)", "", "", "object \"TilemapSuelo\": field \"data\": only CSV"},
+        {R"(<data encoding="base64">AAAA</data>)", "", "",
+         "object \"TilemapSuelo\": field \"data\": only CSV"},
         {R"(<data encoding="csv">1,1,1</data>)", "", "", "field \"data\": 3 tiles for a layer of 8"},
         {R"(<data encoding="csv">1,1,1,9,0,0,0,0</data>)", "", "", "tile 9 is in no tileset"},
         {R"(<data encoding="csv">1,1,x,1,0,0,0,0</data>)", "", "", "expected tile numbers, got \"x\""},
-        {good, R"(<object id="1" name="C1" type="Nothing" x="0" y="0"/>)", "", "object \"C1\": field \"prefab\": no prefab \"Nothing\""},
-        {good, R"(<object id="1" name="C1" type="Coin" x="0" y="0"><properties><property name="ContentProbe.speed" value="fast"/></properties></object>)", "",
-         "map.tmx: object \"C1\": field \"speed\": expected a number, got a text"},
-        {good, R"(<object id="1" name="C1" type="Coin" x="0" y="0"><properties><property name="Animator.speed" type="float" value="2"/></properties></object>)", "",
-         "object \"C1\": field \"overrides\": prefab \"Coin\" has no component \"Animator\""},
-        {good, R"(<object id="1" name="C1" type="Coin" x="0" y="0"><properties><property name="count" type="int" value="2.5"/></properties></object>)", "",
-         "object \"C1\": field \"count\": \"2.5\" is not a valid int"},
-        {good, R"(<object id="1" name="C1" type="Coin" x="zero" y="0"/>)", "", "object \"C1\": field \"x\": expected a number"},
+        {good, R"(<object id="1" name="C1" type="Nothing" x="0" y="0"/>)", "",
+         "object \"C1\": field \"prefab\": no prefab \"Nothing\""},
+        {good,
+         R"(<object id="1" name="C1" type="Coin" x="0" y="0"><properties><property name="ContentProbe.speed" value="fast"/></properties></object>)",
+         "", "map.tmx: object \"C1\": field \"speed\": expected a number, got a text"},
+        {good,
+         R"(<object id="1" name="C1" type="Coin" x="0" y="0"><properties><property name="Animator.speed" type="float" value="2"/></properties></object>)",
+         "", "object \"C1\": field \"overrides\": prefab \"Coin\" has no component \"Animator\""},
+        {good,
+         R"(<object id="1" name="C1" type="Coin" x="0" y="0"><properties><property name="count" type="int" value="2.5"/></properties></object>)",
+         "", "object \"C1\": field \"count\": \"2.5\" is not a valid int"},
+        {good, R"(<object id="1" name="C1" type="Coin" x="zero" y="0"/>)", "",
+         "object \"C1\": field \"x\": expected a number"},
         {good, "", R"(<tileset firstgid="5" source="missing.tsx"/>)", "field \"source\": cannot read"},
     };
     for (const auto& c : cases) {
@@ -155,7 +168,9 @@ TEST_F(ContentTmx, BadMapsNameFileObjectAndField) {
     EXPECT_FALSE(engine.scenes().LoadFileNow(Write("broken.tmx", "<map><layer"), error));
     EXPECT_NE(error.find("broken.tmx: not a valid map"), std::string::npos) << error;
     EXPECT_FALSE(engine.scenes().LoadFileNow(
-        Write("big.tmx", R"(<map orientation="orthogonal" width="100000" height="100000" tilewidth="16" tileheight="16"/>)"),
+        Write(
+            "big.tmx",
+            R"(<map orientation="orthogonal" width="100000" height="100000" tilewidth="16" tileheight="16"/>)"),
         error));
     EXPECT_NE(error.find("field \"width\""), std::string::npos) << error;
 }
