@@ -48,7 +48,7 @@ AdCard* AdCard::Open(Kind kind, std::function<void()> onFinished, std::function<
     img->color = Color(0.09f, 0.11f, 0.2f, 0.96f); // blocks the pointer from the game below
 
     GameObject* logo = UiChild(s, "Logo", root->transform(), {0.5f, 0.5f}, {0, 120}, {640, 200});
-    if (SpriteRef sp = Resources::LoadSprite("Sprites/UI/UI:logo")) {
+    if (SpriteRef sp = Resources::LoadSprite("Sprites/UI:Logo")) {
         auto* li = logo->AddComponent<Image>();
         li->sprite = sp;
         li->preserveAspect = true;

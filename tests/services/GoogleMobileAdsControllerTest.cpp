@@ -1,0 +1,119 @@
+#include "level/EstadoJuego.hpp"
+#include "level/LevelFixture.hpp"
+#include "level/LevelManager.hpp"
+#include "platform/Log.hpp"
+#include "services/AdCard.hpp"
+#include "services/AdSettings.hpp"
+#include "services/GoogleMobileAdsController.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace lb;
+
+namespace {
+
+struct AdsTest : ::testing::Test {
+    AdSettings saved = AdSettings::Get();
+    LevelFixture f;
+    std::vector<EstadoJuego> received;
+    void SetUp() override {
+        RewardBasedVideoAd::Instance().ResetForTests();
+        ASSERT_TRUE(f.Load(1));
+        f.Frames(1); // Start: the video is requested
+        auto* probe = f.scene().CreateObject("Probe")->AddComponent<Behaviour>();
+        f.engine.notifications().AddObserver(*probe, "CambiarEstadoJuegoNotif", [this](const Notification& n) {
+            if (auto* e = std::any_cast<EstadoJuego>(&n.data)) received.push_back(*e);
+        });
+    }
+    void TearDown() override {
+        AdSettings::Override(saved);
+        MobileAds::SetInstantShows(true);
+    }
+    GoogleMobileAdsController& ads() { return *f.lm().adsController; }
+    static bool Logged(const std::vector<std::string>& lines, const std::string& l) {
+        return std::find(lines.begin(), lines.end(), l) != lines.end();
+    }
+};
+
+TEST_F(AdsTest, HeadlessAdvertsLoadAndShowAtOnce) {
+    ASSERT_TRUE(ads().interstitialAd);
+    EXPECT_TRUE(ads().interstitialAd->IsLoaded());
+    Log::StartCapture();
+    ads().ShowInterstitial();
+    EXPECT_FALSE(Logged(Log::StopCapture(), "Interstitial is not ready yet"));
+    EXPECT_EQ(ads().interstitialAd->state(), AdLoadState::Shown);
+    // Shown once per scene: not reloaded.
+    Log::StartCapture();
+    ads().ShowInterstitial();
+    EXPECT_TRUE(Logged(Log::StopCapture(), "Interstitial is not ready yet"));
+}
+
+TEST_F(AdsTest, RewardedVideoWatchedToTheEndPostsExtraLifeOnce) {
+    ads().Display_RewardBasedVideoAd();
+    EXPECT_EQ(received, std::vector<EstadoJuego>{EstadoJuego::ExtraLife});
+    ads().Display_RewardBasedVideoAd(); // not reloaded: nothing
+    EXPECT_EQ(received.size(), 1u);
+}
+
+TEST_F(AdsTest, SettingsTurnAdvertsOff) {
+    AdSettings off = saved;
+    off.enabled = false;
+    AdSettings::Override(off);
+    ads().RequestIntersticial();
+    ads().RequestRewardBasedVideo();
+    Log::StartCapture();
+    ads().ShowInterstitial();
+    ads().Display_RewardBasedVideoAd();
+    EXPECT_TRUE(Logged(Log::StopCapture(), "Interstitial is not ready yet"));
+    EXPECT_TRUE(received.empty());
+}
+
+TEST_F(AdsTest, FailureRateOneNeverFills) {
+    AdSettings failing = saved;
+    failing.failureRate = 1;
+    AdSettings::Override(failing);
+    ads().RequestIntersticial();
+    EXPECT_EQ(ads().interstitialAd->state(), AdLoadState::Failed);
+    EXPECT_FALSE(ads().interstitialAd->IsLoaded());
+}
+
+TEST_F(AdsTest, WindowedRewardedCardGrantsOnlyWhenItRunsToTheEnd) {
+    MobileAds::SetInstantShows(false);
+    AdSettings s = saved;
+    s.loadSeconds = 0.5f;
+    s.rewardedSeconds = 1.0f;
+    AdSettings::Override(s);
+    ads().RequestRewardBasedVideo();
+    ads().Display_RewardBasedVideoAd(); // still loading: nothing
+    EXPECT_EQ(f.engine.scenes().persistentScene().Find("HouseAdvert"), nullptr);
+    f.Seconds(0.6f);
+    ads().Display_RewardBasedVideoAd();
+    GameObject* card = f.engine.scenes().persistentScene().Find("HouseAdvert");
+    ASSERT_NE(card, nullptr);
+    card->GetComponent<AdCard>()->Close(); // closed early
+    f.Frames(2);
+    EXPECT_TRUE(received.empty());
+
+    ads().RequestRewardBasedVideo();
+    f.Seconds(0.6f);
+    ads().Display_RewardBasedVideoAd();
+    f.Seconds(1.2f);
+    EXPECT_EQ(received, std::vector<EstadoJuego>{EstadoJuego::ExtraLife});
+    EXPECT_EQ(f.engine.scenes().persistentScene().Find("HouseAdvert"), nullptr);
+}
+
+TEST_F(AdsTest, TargetedRequestCarriesTheSettingsAppId) {
+    const AdRequest r = ads().CreateAdRequest();
+    EXPECT_EQ(r.testDevices, (std::vector<std::string>{"SIMULATOR", AdSettings::Get().appId}));
+    EXPECT_EQ(r.keywords, std::vector<std::string>{"game"});
+    EXPECT_EQ(r.gender, AdGender::Male);
+    EXPECT_EQ(r.birthYear, 1985);
+    EXPECT_TRUE(r.childDirectedTagged);
+    EXPECT_FALSE(r.childDirected);
+    EXPECT_EQ(r.extras.at("color_bg"), "9B30FF");
+    EXPECT_EQ(ads().myAppId.size(), 32u);
+}
+
+} // namespace
