@@ -41,9 +41,18 @@ void PoseInterpolator::RecordStep(const std::vector<Transform*>& bodies) {
     }
 }
 
-void PoseInterpolator::BeginFrame(Transform* camera, float alpha) {
+void PoseInterpolator::BeginFrame(const std::vector<Transform*>& bodies, Transform* camera, float alpha) {
     active_.clear();
     activeIndex_.clear();
+    for (Transform* t : bodies) {
+        auto [it, fresh] = tracks_.try_emplace(t);
+        if (!fresh && it->second.transform.get() == t) continue;
+        Track& k = it->second;
+        k = Track{};
+        k.transform = t;
+        k.prev = k.curr = PoseOf(*t);
+        k.stepSeen = steps_;
+    }
     for (auto& [key, k] : tracks_) {
         Transform* t = k.transform.get();
         if (!t) continue;

@@ -22,9 +22,10 @@ class PoseInterpolator {
 public:
     // After a physics step: the transforms that carry a simulated body.
     void RecordStep(const std::vector<Transform*>& bodies);
-    // Once per drawn frame, before corrections are asked for: the camera's logic position
-    // and the fraction (0..1) of a step since the last one.
-    void BeginFrame(Transform* camera, float stepFraction);
+    // Once per drawn frame, before corrections are asked for: the bodies simulated now (so
+    // that a body's first step already starts from where it was drawn), the camera, and
+    // the fraction (0..1) of a step run since the last one.
+    void BeginFrame(const std::vector<Transform*>& bodies, Transform* camera, float stepFraction);
     // Drawn centre of the camera (its logic position when it is not tracked).
     Vector2 cameraCentre() const { return cameraDrawn_; }
     // Moves a logic pose to where it is drawn this frame; false when nothing applies.

@@ -10,6 +10,9 @@
 #include "platform/render/RenderBackend.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/SdlInput.hpp"
+#include "platform/ui/UiPainter.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "platform/ui/WorldView.hpp"
 
 #include <SDL.h>
 
@@ -43,6 +46,16 @@ bool InstallPresentation(Engine& engine, const PresentationOptions& options, std
         if (!backend) return false;
         world.SetBackend(std::move(backend));
     }
+    // After the world's system, so the UI draws over the world.
+    InstallUi(engine);
+    // World-space UI follows the camera as it is drawn (smoothed between physics steps).
+    SetWorldViewProvider([]() -> std::optional<WorldView> {
+        Vector2 centre;
+        float pixelsPerUnit = 0;
+        const RenderSystem* w = RenderSystem::Get();
+        if (!w || !w->CurrentView(centre, pixelsPerUnit)) return std::nullopt;
+        return WorldView{{centre.x, centre.y, -10}, pixelsPerUnit};
+    });
     InstallAudio(engine, options.headless);
     return true;
 }
@@ -70,6 +83,8 @@ bool ShutdownPresentation(Engine& engine, std::string& error) {
     auto* world = engine.FindSystem<RenderSystem>();
     if (world && world->backend()) {
         if (!g_session.screenshot.empty()) ok = world->backend()->SaveLastFrame(g_session.screenshot, error);
+        // The UI's textures belong to this renderer: they go while it still exists.
+        UiPainter::ReleaseTextures(world->sdl());
         world->TakeBackend().reset();
     }
     if (g_session.windowed && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

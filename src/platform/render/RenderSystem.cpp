@@ -229,7 +229,9 @@ void RenderSystem::Draw(Camera* camera) {
 
     const Time& time = Engine::Current().time();
     const float alpha = mathf::Clamp01(static_cast<float>((time.time() - time.fixedTime()) / time.fixedDeltaTime()));
-    poses_->BeginFrame(&camera->transform(), alpha);
+    list_->bodies.clear();
+    CollectSimulatedBodies(list_->bodies);
+    poses_->BeginFrame(list_->bodies, &camera->transform(), alpha);
     ambient_ = camera->ambientLight;
     L.centre = poses_->cameraCentre();
     L.pxPerUnit = kLogicalHeight / (2 * camera->orthographicSize);

@@ -37,7 +37,7 @@ TEST_F(RenderInterpolationTest, BodyIsDrawnBetweenItsLastTwoSteps) {
     Step({0, 0, 0});
     Step({2, 0, 0});
     for (float alpha : {0.0f, 0.25f, 0.5f, 1.0f}) {
-        poses_.BeginFrame(nullptr, alpha);
+        poses_.BeginFrame({}, nullptr, alpha);
         EXPECT_NEAR(Drawn(*body_).x, 2 * alpha, 1e-5f) << alpha;
         // What hangs under it moves with it.
         EXPECT_NEAR(Drawn(*child_).x, 2 * alpha, 1e-5f) << alpha;
@@ -51,7 +51,7 @@ TEST_F(RenderInterpolationTest, SpinIsInterpolatedToo) {
     Step({0, 0, 0});
     body_->SetRotation(Quaternion::Euler(0, 0, 90));
     poses_.RecordStep({body_});
-    poses_.BeginFrame(nullptr, 0.5f);
+    poses_.BeginFrame({}, nullptr, 0.5f);
     Pose2D p = Pose2D::Of(*body_);
     ASSERT_TRUE(poses_.Correct(*body_, p));
     EXPECT_NEAR(std::atan2(p.axisX.y, p.axisX.x) * kRad2Deg, 45, 1e-3f);
@@ -64,12 +64,12 @@ TEST_F(RenderInterpolationTest, SpinIsInterpolatedToo) {
 TEST_F(RenderInterpolationTest, MovedByFrameCodeIsDrawnWhereItIsAndStepsOnFromThere) {
     Step({0, 0, 0});
     Step({1, 0, 0});
-    poses_.BeginFrame(nullptr, 0.5f);
+    poses_.BeginFrame({}, nullptr, 0.5f);
     body_->SetPosition({50, 0, 0}); // a respawn teleports it
-    poses_.BeginFrame(nullptr, 0.5f);
+    poses_.BeginFrame({}, nullptr, 0.5f);
     EXPECT_FLOAT_EQ(Drawn(*body_).x, 50);
     Step({51, 0, 0});
-    poses_.BeginFrame(nullptr, 0.5f);
+    poses_.BeginFrame({}, nullptr, 0.5f);
     EXPECT_NEAR(Drawn(*body_).x, 50.5f, 1e-4f); // not smeared back across the level
 }
 
@@ -77,11 +77,11 @@ TEST_F(RenderInterpolationTest, ResetAndUnsteppedBodiesAreDrawnAsTheyAre) {
     Step({0, 0, 0});
     Step({4, 0, 0});
     poses_.Reset();
-    poses_.BeginFrame(nullptr, 0.5f);
+    poses_.BeginFrame({}, nullptr, 0.5f);
     EXPECT_FLOAT_EQ(Drawn(*body_).x, 4);
     Step({8, 0, 0});
     poses_.RecordStep({}); // the body stopped being simulated
-    poses_.BeginFrame(nullptr, 0.5f);
+    poses_.BeginFrame({}, nullptr, 0.5f);
     EXPECT_FLOAT_EQ(Drawn(*body_).x, 8);
 }
 
@@ -89,12 +89,12 @@ TEST_F(RenderInterpolationTest, CameraFollowingABodyStaysLevelWithItsDrawing) {
     // The camera copies the body's x in frame code after each step, as camera follow does.
     Step({0, 0, 0});
     camera_->SetPosition({0, 0, -10});
-    poses_.BeginFrame(camera_, 0);
+    poses_.BeginFrame({}, camera_, 0);
     for (int step = 1; step <= 3; ++step) {
         Step({2.0f * step, 0, 0});
         for (float alpha : {0.1f, 0.6f}) {
             camera_->SetPosition({body_->position().x, 0, -10});
-            poses_.BeginFrame(camera_, alpha);
+            poses_.BeginFrame({}, camera_, alpha);
             EXPECT_NEAR(poses_.cameraCentre().x, Drawn(*body_).x, 1e-4f) << step << " " << alpha;
             EXPECT_NEAR(poses_.cameraCentre().x, 2.0f * (step - 1) + 2 * alpha, 1e-4f);
         }
@@ -105,8 +105,8 @@ TEST_F(RenderInterpolationTest, StillCameraAndStillBodiesNeedNoCorrection) {
     Step({3, 3, 0});
     Step({3, 3, 0});
     camera_->SetPosition({1, 1, -10});
-    poses_.BeginFrame(camera_, 0.5f);
-    poses_.BeginFrame(camera_, 0.7f);
+    poses_.BeginFrame({}, camera_, 0.5f);
+    poses_.BeginFrame({}, camera_, 0.7f);
     EXPECT_FALSE(poses_.anyCorrection());
     EXPECT_EQ(poses_.cameraCentre(), Vector2(1, 1));
 }
