@@ -17,10 +17,21 @@ namespace lb {
 namespace {
 constexpr const char* kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
 
-std::map<std::tuple<std::string, int, bool>, TTF_Font*>& Fonts() {
-    static std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts;
+// Open fonts by file, size and emboldening; closed when the program ends.
+struct OpenFonts {
+    std::map<std::tuple<std::string, int, bool>, TTF_Font*> map;
+    ~OpenFonts() { Close(); }
+    void Close() {
+        for (auto& [key, f] : map)
+            if (f) TTF_CloseFont(f);
+        map.clear();
+    }
+};
+OpenFonts& Open() {
+    static OpenFonts fonts;
     return fonts;
 }
+std::map<std::tuple<std::string, int, bool>, TTF_Font*>& Fonts() { return Open().map; }
 std::set<std::string>& Failed() {
     static std::set<std::string> failed;
     return failed;
@@ -82,9 +93,7 @@ void* FontLibrary::Get(const std::string& file, int size, bool bold) {
 }
 
 void FontLibrary::Shutdown() {
-    for (auto& [key, f] : Fonts())
-        if (f) TTF_CloseFont(f);
-    Fonts().clear();
+    Open().Close();
     Failed().clear();
 }
 

@@ -146,7 +146,9 @@ void InputField::Update() {
 }
 
 void InputField::OnDisable() {
-    DeactivateInputField();
+    // Hidden or torn down with its scene: the edit just stops. Listeners are not called
+    // here, since what they reach may be going away too.
+    focused_ = false;
     Selectable::OnDisable();
 }
 

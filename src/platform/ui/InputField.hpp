@@ -1,7 +1,8 @@
 #pragma once
 // A one-line text field. A press on it (which selects it) focuses it; while focused, typed
 // text is appended and Backspace removes the last character (a whole UTF-8 sequence);
-// Return, or losing the selection, ends the edit. Text is kept as valid UTF-8 without
+// Return, or losing the selection, ends the edit (onEndEdit); hiding the field stops it
+// without a call. Text is kept as valid UTF-8 without
 // control characters, and characterLimit (0: none) counts characters, not bytes.
 #include "platform/Object.hpp"
 #include "platform/ui/Selectable.hpp"

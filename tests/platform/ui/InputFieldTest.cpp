@@ -104,6 +104,17 @@ TEST_F(UiInputField, ReturnAndLosingTheSelectionEndTheEdit) {
     EXPECT_EQ(ended.size(), 2u);
 }
 
+TEST_F(UiInputField, HidingTheFieldStopsTheEditQuietly) {
+    Tap(200, 120);
+    Type("Eva");
+    field->gameObject().SetActive(false);
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_TRUE(ended.empty());
+    field->gameObject().SetActive(true);
+    Type("x"); // no longer focused
+    EXPECT_EQ(field->text(), "Eva");
+}
+
 TEST_F(UiInputField, ANonInteractableFieldTakesNoText) {
     field->interactable = false;
     Tap(200, 120);
