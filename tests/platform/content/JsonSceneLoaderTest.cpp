@@ -202,7 +202,8 @@ TEST_F(ContentTest, PrefabInstancesTakeOverridesAndKeepTheRest) {
     Prefab("Enemy", R"({"name": "Enemy", "position": [0, 0, 2],
         "components": [{"type": "ContentProbe", "speed": 1.5, "label": "enemy", "target": "Gun"}],
         "children": [{"name": "Gun", "components": [{"type": "ContentProbe", "count": 5}]}]})");
-    Prefab("Squad", R"({"name": "Squad", "children": [{"prefab": "Enemy", "name": "Lead"}]})");
+    Prefab("Squad", R"({"name": "Squad", "children": [{"prefab": "Enemy", "name": "Lead",
+        "overrides": {"Gun": {"ContentProbe": {"count": 6, "label": "inner"}}}}]})");
     std::string error;
     ASSERT_TRUE(LoadObjects(R"(
         {"prefab": "Enemy", "name": "E1", "position": [3, 4],
@@ -223,7 +224,8 @@ TEST_F(ContentTest, PrefabInstancesTakeOverridesAndKeepTheRest) {
     // A reference inside a prefab finds the instance's own child, not the first "Gun".
     EXPECT_EQ(e1->target.get(), Find("E1/Gun"));
     EXPECT_EQ(Probe("E2")->target.get(), Find("E2/Gun"));
-    EXPECT_EQ(Probe("Squad/Lead/Gun")->label, "outer") << "an outer instance reaches into an inner one";
+    EXPECT_EQ(Probe("Squad/Lead/Gun")->label, "outer") << "an outer instance reaches into an inner one and wins";
+    EXPECT_EQ(Probe("Squad/Lead/Gun")->count, 6) << "the inner instance's values stay where the outer is silent";
     EXPECT_NE(Find("Squad/Extra"), nullptr);
 }
 
