@@ -3,6 +3,7 @@
 // fixture files written by each test, and a probe component that reads one field of every
 // kind content files can hold.
 #include "platform/App.hpp"
+#include "platform/Assets.hpp"
 #include "platform/Behaviour.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "platform/Engine.hpp"
@@ -34,6 +35,8 @@ struct ContentProbe : lb::Behaviour {
     lb::Ref<lb::Transform> anchor;
     std::vector<lb::Ref<lb::GameObject>> group;
     lb::PrefabRef bullet;
+    lb::SpriteRef sprite;
+    lb::AudioClipRef clip;
 
     int awakes = 0;
     bool targetKnownInAwake = false;
@@ -53,6 +56,8 @@ struct ContentProbe : lb::Behaviour {
         f.Read("anchor", anchor);
         f.Read("group", group);
         f.Read("bullet", bullet);
+        f.Read("sprite", sprite);
+        f.Read("clip", clip);
     }
     void Awake() override {
         ++awakes;

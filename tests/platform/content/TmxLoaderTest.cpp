@@ -131,6 +131,39 @@ TEST_F(ContentTmx, ObjectLayersPlacePrefabsWithTheirOverrides) {
     EXPECT_NE(Find("LevelManager/Music"), nullptr) << "the map's cast is added";
 }
 
+// Sprites and sounds are named by resource path; the map tests share their fixture sheet.
+TEST_F(ContentTmx, SpriteAndSoundReferencesComeFromTheResources) {
+    std::string error;
+    ASSERT_TRUE(LoadObjects(R"({"name": "A", "components": [{"type": "ContentProbe", "sprite": "Tiles/Ground:Cuesta",
+                                                             "clip": "Sonidos/Beep"}]},
+                               {"name": "B", "components": [{"type": "ContentProbe", "sprite": "Tiles/Ground#3",
+                                                             "clip": null}]})",
+                            error))
+        << error;
+    ASSERT_TRUE(Probe("A")->sprite);
+    EXPECT_EQ(Probe("A")->sprite->index, 2);
+    ASSERT_TRUE(Probe("A")->clip);
+    EXPECT_NEAR(Probe("A")->clip->length, 0.25f, 1e-3);
+    EXPECT_EQ(Probe("B")->sprite->name, "Plataforma");
+    EXPECT_FALSE(Probe("B")->clip);
+
+    const struct {
+        const char* objects;
+        const char* expect;
+    } bad[] = {
+        {R"({"name": "C", "components": [{"type": "ContentProbe", "sprite": "Tiles/Ground:Nada"}]})",
+         "object \"C\": field \"sprite\": no sprite \"Tiles/Ground:Nada\""},
+        {R"({"name": "C", "components": [{"type": "ContentProbe", "sprite": 3}]})",
+         "field \"sprite\": expected a sprite"},
+        {R"({"name": "C", "components": [{"type": "ContentProbe", "clip": "Sonidos/Nada"}]})",
+         "object \"C\": field \"clip\": no sound clip \"Sonidos/Nada\""},
+    };
+    for (const auto& c : bad) {
+        EXPECT_FALSE(LoadObjects(c.objects, error));
+        EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+    }
+}
+
 TEST_F(ContentTmx, BadMapsNameFileObjectAndField) {
     const std::string good = R"(<data encoding="csv">1,1,1,1,0,0,0,0</data>)";
     const struct {
