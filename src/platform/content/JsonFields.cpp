@@ -69,7 +69,10 @@ bool JsonFields::Has(std::string_view field) const {
 }
 
 void JsonFields::Fail(std::string_view field, const std::string& what) const {
+    // Blame the file the value came from: an override is the instance's fault, not the template's.
     static const FieldSource none{};
+    const FieldSource* from = nullptr;
+    if (Find(field, &from)) FailAt(*from, field, what);
     FailAt(layers_.empty() ? none : layers_.back(), field, what);
 }
 

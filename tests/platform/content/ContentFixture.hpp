@@ -58,6 +58,7 @@ struct ContentProbe : lb::Behaviour {
         f.Read("bullet", bullet);
         f.Read("sprite", sprite);
         f.Read("clip", clip);
+        if (count < 0) f.Fail("count", "must not be negative");
     }
     void Awake() override {
         ++awakes;

@@ -90,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"prefab": "Enemy", "name": "E1", "overrides": {"ContentProbe": {"speed": [1]}}})",
                   R"({"name": "Enemy", "components": [{"type": "ContentProbe"}]})",
                   {"scene.json: object \"E1\": field \"speed\": expected a number"}},
+        ErrorCase{"a value the component refuses, given by an override, is blamed on the scene",
+                  R"({"prefab": "Enemy", "name": "E1", "overrides": {"ContentProbe": {"count": -1}}})",
+                  R"({"name": "Enemy", "components": [{"type": "ContentProbe"}]})",
+                  {"scene.json: object \"E1\": field \"count\": must not be negative"}},
         ErrorCase{
             "override of an object the prefab lacks",
             R"({"prefab": "Enemy", "name": "E1", "overrides": {"Arm": {"ContentProbe": {"speed": 2}}}})",
@@ -224,8 +228,10 @@ TEST_F(ContentTest, PrefabInstancesTakeOverridesAndKeepTheRest) {
     // A reference inside a prefab finds the instance's own child, not the first "Gun".
     EXPECT_EQ(e1->target.get(), Find("E1/Gun"));
     EXPECT_EQ(Probe("E2")->target.get(), Find("E2/Gun"));
-    EXPECT_EQ(Probe("Squad/Lead/Gun")->label, "outer") << "an outer instance reaches into an inner one and wins";
-    EXPECT_EQ(Probe("Squad/Lead/Gun")->count, 6) << "the inner instance's values stay where the outer is silent";
+    EXPECT_EQ(Probe("Squad/Lead/Gun")->label, "outer")
+        << "an outer instance reaches into an inner one and wins";
+    EXPECT_EQ(Probe("Squad/Lead/Gun")->count, 6)
+        << "the inner instance's values stay where the outer is silent";
     EXPECT_NE(Find("Squad/Extra"), nullptr);
 }
 

@@ -134,11 +134,12 @@ TEST_F(ContentTmx, ObjectLayersPlacePrefabsWithTheirOverrides) {
 // Sprites and sounds are named by resource path; the map tests share their fixture sheet.
 TEST_F(ContentTmx, SpriteAndSoundReferencesComeFromTheResources) {
     std::string error;
-    ASSERT_TRUE(LoadObjects(R"({"name": "A", "components": [{"type": "ContentProbe", "sprite": "Tiles/Ground:Cuesta",
+    ASSERT_TRUE(
+        LoadObjects(R"({"name": "A", "components": [{"type": "ContentProbe", "sprite": "Tiles/Ground:Cuesta",
                                                              "clip": "Sonidos/Beep"}]},
                                {"name": "B", "components": [{"type": "ContentProbe", "sprite": "Tiles/Ground#3",
                                                              "clip": null}]})",
-                            error))
+                    error))
         << error;
     ASSERT_TRUE(Probe("A")->sprite);
     EXPECT_EQ(Probe("A")->sprite->index, 2);
