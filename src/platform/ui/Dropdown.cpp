@@ -180,7 +180,9 @@ void Dropdown::Show() {
 
     // Room below the dropdown, else above it; items shrink when neither is enough.
     const float wanted = itemHeight * static_cast<float>(n);
-    const float below = Canvas::kViewHeight - own.yMax();
+    Canvas* inCanvas = gameObject().GetComponentInParent<Canvas>();
+    const float viewH = inCanvas ? inCanvas->rootCanvas()->layoutSize().y : Canvas::kViewHeight;
+    const float below = viewH - own.yMax();
     const float above = own.y;
     const bool down = below >= wanted || below >= above;
     const float room = std::max(down ? below : above, itemHeight);

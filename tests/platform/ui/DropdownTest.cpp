@@ -168,6 +168,16 @@ TEST_F(UiDropdown, ItemsCanComeFromATemplate) {
     EXPECT_EQ(dropdown->value(), 1);
 }
 
+TEST_F(UiDropdown, WithoutRoomBelowTheListOpensAbove) {
+    EnsureRectTransform(*object).anchoredPosition = {100, 660}; // 20 px left below it
+    Tap(250, 680);
+    ASSERT_TRUE(dropdown->IsExpanded());
+    const ScreenRect list = ScreenRectOf(*dropdown->list());
+    EXPECT_EQ(list, (ScreenRect{100, 540, 300, 120}));
+    Tap(250, 640); // the last entry, just above the dropdown
+    EXPECT_EQ(dropdown->value(), 2);
+}
+
 TEST_F(UiDropdown, DisablingTheDropdownClosesItsList) {
     Open();
     dropdown->SetEnabled(false);
