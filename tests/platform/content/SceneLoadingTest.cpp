@@ -7,21 +7,29 @@ using namespace lbtest;
 
 namespace {
 
+// What the switcher saw; kept outside it, since it is gone once the scene changes.
+struct SwitchReport {
+    bool asked = false;
+    std::string sceneAfterAsking, sceneInLateUpdate;
+    bool sawItselfAfterAsking = false;
+    bool destroyed = false;
+};
+SwitchReport g_switch;
+
 // Asks for a scene change in its first Update, then keeps looking at the scene it is in.
 struct SceneSwitcher : Behaviour {
     std::string next;
-    bool asked = false;
-    bool sawOwnSceneAfterAsking = false;
-    std::string sceneNameAfterAsking;
     std::string_view TypeName() const override { return "SceneSwitcher"; }
     void Load(Fields& f) override { f.Read("next", next); }
     void Update() override {
-        if (asked) return;
-        asked = true;
+        if (g_switch.asked) return;
+        g_switch.asked = true;
         SceneManager::Get().LoadScene(next);
-        sceneNameAfterAsking = SceneManager::Get().activeScene().name();
-        sawOwnSceneAfterAsking = SceneManager::Get().activeScene().Find("Switcher") == &gameObject();
+        g_switch.sceneAfterAsking = SceneManager::Get().activeScene().name();
+        g_switch.sawItselfAfterAsking = SceneManager::Get().activeScene().Find("Switcher") == &gameObject();
     }
+    void LateUpdate() override { g_switch.sceneInLateUpdate = SceneManager::Get().activeScene().name(); }
+    void OnDestroy() override { g_switch.destroyed = true; }
 };
 
 // Records the frame it woke in, and asks to outlive scene changes when told to.
@@ -40,6 +48,7 @@ class ContentSceneLoading : public ContentTest {
 protected:
     void SetUp() override {
         ContentTest::SetUp();
+        g_switch = {};
         auto& registry = ComponentRegistry::Instance();
         if (!registry.Has("SceneSwitcher")) registry.Add<SceneSwitcher>("SceneSwitcher");
         if (!registry.Has("Waker")) registry.Add<Waker>("Waker");
@@ -58,13 +67,14 @@ protected:
 TEST_F(ContentSceneLoading, LoadIsDeferredAndTheNewSceneWakesAtTheEndOfTheFrame) {
     std::string error;
     ASSERT_TRUE(engine.scenes().LoadNow(0, error)) << error;
-    auto* switcher = Probe<SceneSwitcher>("Switcher");
-    ASSERT_NE(switcher, nullptr);
+    ASSERT_NE(Probe<SceneSwitcher>("Switcher"), nullptr);
 
     engine.Frame(1 / 60.0f); // frame 0: the switcher asks in its Update
-    EXPECT_TRUE(switcher->asked);
-    EXPECT_EQ(switcher->sceneNameAfterAsking, "Menu") << "calls after LoadScene still act on the old scene";
-    EXPECT_TRUE(switcher->sawOwnSceneAfterAsking);
+    EXPECT_TRUE(g_switch.asked);
+    EXPECT_EQ(g_switch.sceneAfterAsking, "Menu") << "calls after LoadScene still act on the old scene";
+    EXPECT_TRUE(g_switch.sawItselfAfterAsking);
+    EXPECT_EQ(g_switch.sceneInLateUpdate, "Menu") << "the rest of the frame still runs the old scene";
+    EXPECT_TRUE(g_switch.destroyed);
 
     EXPECT_EQ(scene().name(), "Nivel_1");
     EXPECT_EQ(scene().buildIndex(), 1);
