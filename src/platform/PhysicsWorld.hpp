@@ -31,7 +31,8 @@ public:
     RaycastHit2D Linecast(Vector2 from, Vector2 to, int layerMask = -1) const;
     RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask = -1) const;
     Collider2D* OverlapCircle(Vector2 point, float radius, int layerMask = -1) const;
-    int OverlapCircleAll(Vector2 point, float radius, std::vector<Collider2D*>& results, int layerMask = -1) const;
+    int OverlapCircleAll(Vector2 point, float radius, std::vector<Collider2D*>& results,
+                         int layerMask = -1) const;
     Collider2D* OverlapPoint(Vector2 point, int layerMask = -1) const;
 
     // The simulation itself, for the physics components.

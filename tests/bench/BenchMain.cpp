@@ -38,7 +38,8 @@ public:
                 const std::string arg = name.substr(std::strlen(game));
                 auto it = times_.find(base + arg);
                 if (it == times_.end() || it->second <= 0) continue;
-                std::fprintf(stderr, "ratio %s / %s = %.3f\n", name.c_str(), it->first.c_str(), t / it->second);
+                std::fprintf(stderr, "ratio %s / %s = %.3f\n", name.c_str(), it->first.c_str(),
+                             t / it->second);
             }
         }
     }
@@ -57,8 +58,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     std::unique_ptr<benchmark::BenchmarkReporter> inner;
-    if (format == "json") inner = std::make_unique<benchmark::JSONReporter>();
-    else inner = std::make_unique<benchmark::ConsoleReporter>();
+    if (format == "json")
+        inner = std::make_unique<benchmark::JSONReporter>();
+    else
+        inner = std::make_unique<benchmark::ConsoleReporter>();
     RatioReporter reporter(std::move(inner));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -35,12 +35,15 @@ int g_hits = 0; // keeps the casts' results alive
 struct Line {
     Vector2 from, to;
 };
-constexpr Line kBodyLines[] = {{{0, 0}, {0, -1.5f}}, {{-0.6f, 0}, {-1.4f, 0}}, {{0.6f, 0}, {1.4f, 0}}, {{0, 0.6f}, {0, 3}}};
+constexpr Line kBodyLines[] = {
+    {{0, 0}, {0, -1.5f}}, {{-0.6f, 0}, {-1.4f, 0}}, {{0.6f, 0}, {1.4f, 0}}, {{0, 0.6f}, {0, 3}}};
 constexpr Vector2 kBodyCircle{0, -0.6f};
 constexpr float kBodyCircleRadius = 0.3f;
 constexpr Line kSensorLines[] = {{{0, 0}, {0, -3}}, {{-0.6f, 0}, {-1.5f, 0}}};
-constexpr Line kHeroLines[] = {{{-1.5f, -3.6f}, {0.25f, -3.6f}}, {{-0.7f, -2.95f}, {-0.25f, -2.95f}},
-                               {{-1.5f, -1.5f}, {-1.2f, -1.5f}}, {{-1.5f, -1.5f}, {0.5f, -6.0f}},
+constexpr Line kHeroLines[] = {{{-1.5f, -3.6f}, {0.25f, -3.6f}},
+                               {{-0.7f, -2.95f}, {-0.25f, -2.95f}},
+                               {{-1.5f, -1.5f}, {-1.2f, -1.5f}},
+                               {{-1.5f, -1.5f}, {0.5f, -6.0f}},
                                {{0.5f, -2.8f}, {1.0f, -2.8f}}};
 
 // ---- The game version ----
@@ -49,7 +52,8 @@ struct BodyProbe : Behaviour {
     int mask = 0;
     void Update() override {
         const Vector2 p = transform().position().xy();
-        for (const Line& l : kBodyLines) g_hits += static_cast<bool>(Physics2D::Linecast(p + l.from, p + l.to, mask));
+        for (const Line& l : kBodyLines)
+            g_hits += static_cast<bool>(Physics2D::Linecast(p + l.from, p + l.to, mask));
         g_hits += Physics2D::OverlapCircle(p + kBodyCircle, kBodyCircleRadius, mask) != nullptr;
     }
 };
@@ -58,7 +62,8 @@ struct SensorProbe : Behaviour {
     int mask = 0;
     void Update() override {
         const Vector2 p = transform().position().xy();
-        for (const Line& l : kSensorLines) g_hits += static_cast<bool>(Physics2D::Linecast(p + l.from, p + l.to, mask));
+        for (const Line& l : kSensorLines)
+            g_hits += static_cast<bool>(Physics2D::Linecast(p + l.from, p + l.to, mask));
     }
 };
 
@@ -66,7 +71,8 @@ struct HeroProbe : Behaviour {
     int mask = 0;
     void Update() override {
         const Vector2 p = transform().position().xy();
-        for (const Line& l : kHeroLines) g_hits += static_cast<bool>(Physics2D::Linecast(p + l.from, p + l.to, mask));
+        for (const Line& l : kHeroLines)
+            g_hits += static_cast<bool>(Physics2D::Linecast(p + l.from, p + l.to, mask));
     }
 };
 
@@ -112,22 +118,28 @@ struct GameScene {
 void BM_GameFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     GameScene game(n);
-    for (int i = 0; i < kWarmupFrames; ++i) game.engine.Frame(kFrame);
+    for (int i = 0; i < kWarmupFrames; ++i)
+        game.engine.Frame(kFrame);
     const std::uint64_t before = lb::bench::AllocationCount();
     const int hitsBefore = g_hits;
-    for (auto _ : state) game.engine.Frame(kFrame);
+    for (auto _ : state)
+        game.engine.Frame(kFrame);
     const std::uint64_t allocs = lb::bench::AllocationCount() - before;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
     // Both versions cast the same lines in the same scene; only the game reports lines that
     // start inside a collider (two of the hero's), so the game's count is 2 higher.
-    state.counters["hits_per_frame"] = static_cast<double>(g_hits - hitsBefore) / static_cast<double>(state.iterations());
+    state.counters["hits_per_frame"] =
+        static_cast<double>(g_hits - hitsBefore) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(g_hits);
 }
 
 // ---- The raw Box2D version ----
 
 constexpr float kM = 0.1f; // metres per game unit, as in the game's physics layer
-b2Vec2 M(Vector2 v) { return {v.x * kM, v.y * kM}; }
+b2Vec2 M(Vector2 v) {
+    return {v.x * kM, v.y * kM};
+}
 
 struct ClosestHit : b2RayCastCallback {
     uint16 mask = 0;
@@ -226,7 +238,8 @@ struct RawScene {
         }
         for (b2Body* b : boxes) {
             const b2Vec2 p = b->GetPosition();
-            for (const Line& l : kBodyLines) g_hits += Cast(p, l);
+            for (const Line& l : kBodyLines)
+                g_hits += Cast(p, l);
             b2CircleShape circle;
             circle.m_radius = kBodyCircleRadius * kM;
             FirstOverlap q;
@@ -240,25 +253,31 @@ struct RawScene {
         }
         for (b2Body* s : sensors) {
             const b2Vec2 p = s->GetPosition();
-            for (const Line& l : kSensorLines) g_hits += Cast(p, l);
+            for (const Line& l : kSensorLines)
+                g_hits += Cast(p, l);
         }
         const b2Vec2 p = hero->GetPosition();
-        for (const Line& l : kHeroLines) g_hits += Cast(p, l);
+        for (const Line& l : kHeroLines)
+            g_hits += Cast(p, l);
     }
 };
 
 void BM_Box2DBaseline(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto raw = std::make_unique<RawScene>(n);
-    for (int i = 0; i < kWarmupFrames; ++i) raw->Frame();
+    for (int i = 0; i < kWarmupFrames; ++i)
+        raw->Frame();
     const std::uint64_t before = lb::bench::AllocationCount();
     const int hitsBefore = g_hits;
-    for (auto _ : state) raw->Frame();
+    for (auto _ : state)
+        raw->Frame();
     const std::uint64_t allocs = lb::bench::AllocationCount() - before;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
     // Both versions cast the same lines in the same scene; only the game reports lines that
     // start inside a collider (two of the hero's), so the game's count is 2 higher.
-    state.counters["hits_per_frame"] = static_cast<double>(g_hits - hitsBefore) / static_cast<double>(state.iterations());
+    state.counters["hits_per_frame"] =
+        static_cast<double>(g_hits - hitsBefore) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(g_hits);
 }
 

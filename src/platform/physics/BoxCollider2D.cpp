@@ -14,6 +14,8 @@ void BoxCollider2D::SetSize(Vector2 size) {
     GeometryChanged();
 }
 
-void BoxCollider2D::DescribeShape(ShapeSink& sink) const { sink.Box({0, 0}, size_); }
+void BoxCollider2D::DescribeShape(ShapeSink& sink) const {
+    sink.Box({0, 0}, size_);
+}
 
 } // namespace lb

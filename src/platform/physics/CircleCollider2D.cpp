@@ -14,6 +14,8 @@ void CircleCollider2D::SetRadius(float radius) {
     GeometryChanged();
 }
 
-void CircleCollider2D::DescribeShape(ShapeSink& sink) const { sink.Circle({0, 0}, radius_); }
+void CircleCollider2D::DescribeShape(ShapeSink& sink) const {
+    sink.Circle({0, 0}, radius_);
+}
 
 } // namespace lb

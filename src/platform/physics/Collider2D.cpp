@@ -21,7 +21,9 @@ void Collider2D::Load(Fields& f) {
     f.Read("bounciness", bounciness_);
 }
 
-void Collider2D::OnEnable() { Engine::Current().physics().backend().AddCollider(*this); }
+void Collider2D::OnEnable() {
+    Engine::Current().physics().backend().AddCollider(*this);
+}
 
 void Collider2D::OnDisable() {
     if (world_) world_->RemoveCollider(*this);
@@ -51,18 +53,22 @@ void Collider2D::GeometryChanged() {
     if (world_) world_->RebuildCollider(*this);
 }
 
-int Collider2D::layer() const { return gameObject().layer; }
+int Collider2D::layer() const {
+    return gameObject().layer;
+}
 
 Bounds2D Collider2D::bounds() const {
-    if (world_) return world_->ColliderBounds(*this);
+    if (world_) return PhysicsQueries::ColliderBounds(*this);
     const Vector2 at = transform().position().xy();
     return {at, at};
 }
 
 bool Collider2D::OverlapPoint(Vector2 worldPoint) const {
-    return world_ && world_->ColliderOverlapsPoint(*this, worldPoint);
+    return world_ && PhysicsQueries::ColliderOverlapsPoint(*this, worldPoint);
 }
 
-bool Collider2D::hasShape() const { return world_ && fx_ && fx_->count > 0; }
+bool Collider2D::hasShape() const {
+    return world_ && fx_ && fx_->count > 0;
+}
 
 } // namespace lb

@@ -12,6 +12,8 @@
 namespace lb {
 
 class Box2DWorld;
+class ContactEvents;
+class PhysicsQueries;
 class Rigidbody2D;
 struct ColliderFixtures;
 
@@ -78,6 +80,8 @@ protected:
 
 private:
     friend class Box2DWorld;
+    friend class ContactEvents;
+    friend class PhysicsQueries;
 
     bool isTrigger_ = false;
     Vector2 offset_{};

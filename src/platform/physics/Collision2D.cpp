@@ -5,7 +5,11 @@
 
 namespace lb {
 
-GameObject* Collision2D::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
-Transform* Collision2D::transform() const { return collider ? &collider->transform() : nullptr; }
+GameObject* Collision2D::gameObject() const {
+    return collider ? &collider->gameObject() : nullptr;
+}
+Transform* Collision2D::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
 
 } // namespace lb

@@ -13,9 +13,11 @@ void EdgeCollider2D::Load(Fields& f) {
     if (!f.Has("points")) return;
     std::vector<float> flat;
     f.Read("points", flat);
-    if (flat.size() % 2 != 0 || flat.size() < 4) f.Fail("points", "expected x, y pairs of at least two points");
+    if (flat.size() % 2 != 0 || flat.size() < 4)
+        f.Fail("points", "expected x, y pairs of at least two points");
     std::vector<Vector2> pts;
-    for (size_t i = 0; i + 1 < flat.size(); i += 2) pts.push_back({flat[i], flat[i + 1]});
+    for (size_t i = 0; i + 1 < flat.size(); i += 2)
+        pts.push_back({flat[i], flat[i + 1]});
     points_ = std::move(pts);
 }
 

@@ -16,19 +16,25 @@ int MaskOf(std::string_view name) {
 }
 } // namespace
 
-int LayerMask::NameToLayer(std::string_view name) { return PhysicsSettings::Project().NameToLayer(name); }
+int LayerMask::NameToLayer(std::string_view name) {
+    return PhysicsSettings::Project().NameToLayer(name);
+}
 
-std::string LayerMask::LayerToName(int layer) { return PhysicsSettings::Project().LayerToName(layer); }
+std::string LayerMask::LayerToName(int layer) {
+    return PhysicsSettings::Project().LayerToName(layer);
+}
 
 int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     int mask = 0;
-    for (std::string_view n : names) mask |= MaskOf(n);
+    for (std::string_view n : names)
+        mask |= MaskOf(n);
     return mask;
 }
 
 int LayerMask::GetMask(const std::vector<std::string>& names) {
     int mask = 0;
-    for (const std::string& n : names) mask |= MaskOf(n);
+    for (const std::string& n : names)
+        mask |= MaskOf(n);
     return mask;
 }
 

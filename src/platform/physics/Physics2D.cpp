@@ -6,7 +6,9 @@
 namespace lb {
 
 namespace {
-PhysicsWorld& World() { return Engine::Current().physics(); }
+PhysicsWorld& World() {
+    return Engine::Current().physics();
+}
 } // namespace
 
 RaycastHit2D Physics2D::Linecast(Vector2 from, Vector2 to, int layerMask) {
@@ -27,15 +29,26 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius
     return out;
 }
 
-int Physics2D::OverlapCircleAll(Vector2 point, float radius, std::vector<Collider2D*>& results, int layerMask) {
+int Physics2D::OverlapCircleAll(Vector2 point, float radius, std::vector<Collider2D*>& results,
+                                int layerMask) {
     return World().OverlapCircleAll(point, radius, results, layerMask);
 }
 
-Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) { return World().OverlapPoint(point, layerMask); }
+Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
+    return World().OverlapPoint(point, layerMask);
+}
 
-Vector2 Physics2D::gravity() { return World().gravity(); }
-void Physics2D::SetGravity(Vector2 g) { World().SetGravity(g); }
-void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) { World().IgnoreLayerCollision(a, b, ignore); }
-bool Physics2D::GetIgnoreLayerCollision(int a, int b) { return World().GetIgnoreLayerCollision(a, b); }
+Vector2 Physics2D::gravity() {
+    return World().gravity();
+}
+void Physics2D::SetGravity(Vector2 g) {
+    World().SetGravity(g);
+}
+void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
+    World().IgnoreLayerCollision(a, b, ignore);
+}
+bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
+    return World().GetIgnoreLayerCollision(a, b);
+}
 
 } // namespace lb

@@ -17,7 +17,7 @@ constexpr std::uint32_t kAll = 0xFFFFFFFFu;
 
 // The layers every scene relies on. Indices are only a storage detail: code and content
 // look layers up by name.
-constexpr const char* kDefaultLayers[] = {"Default", "UI",       "CapaSuelo", "Personaje",
+constexpr const char* kDefaultLayers[] = {"Default",  "UI",       "CapaSuelo", "Personaje",
                                           "Enemigos", "Disparos", "Items",     "Efectos"};
 
 // Gravity in game units/s^2. The hero jumps at 100 units/s and is about 8 units tall: at
@@ -34,11 +34,13 @@ std::unique_ptr<PhysicsSettings>& ProjectSlot() {
 } // namespace
 
 PhysicsSettings::PhysicsSettings() : gravity(kDefaultGravity) {
-    for (size_t i = 0; i < std::size(kDefaultLayers); ++i) names_[i] = kDefaultLayers[i];
+    for (size_t i = 0; i < std::size(kDefaultLayers); ++i)
+        names_[i] = kDefaultLayers[i];
     collides_.fill(kAll);
     // UI objects never take part in the simulation; shots do not hit each other.
     const int ui = NameToLayer("UI"), shots = NameToLayer("Disparos");
-    for (int l = 0; l < kLayerCount; ++l) SetLayersCollide(ui, l, false);
+    for (int l = 0; l < kLayerCount; ++l)
+        SetLayersCollide(ui, l, false);
     SetLayersCollide(shots, shots, false);
 }
 
@@ -113,7 +115,8 @@ bool PhysicsSettings::LoadFile(const std::string& path, std::string& error) {
             if (!ls[i].is_string()) return fail(field, "expected a layer name (\"\" for an unused layer)");
             const std::string name = ls[i].get<std::string>();
             if (name.size() > 64) return fail(field, "a layer name has at most 64 characters");
-            if (!name.empty() && next.NameToLayer(name) >= 0) return fail(field, "\"" + name + "\" is named twice");
+            if (!name.empty() && next.NameToLayer(name) >= 0)
+                return fail(field, "\"" + name + "\" is named twice");
             next.names_[i] = name;
         }
         if (next.names_[0] != "Default") return fail("layers[0]", "layer 0 must be \"Default\"");
@@ -150,8 +153,10 @@ const PhysicsSettings& PhysicsSettings::Project() {
         slot = std::make_unique<PhysicsSettings>();
         std::string error;
         PhysicsSettings loaded;
-        if (loaded.LoadFile(App::DefaultAssetDir() + "/physics.json", error)) *slot = loaded;
-        else Log::Line("Physics settings: " + error + " (using the built-in defaults)");
+        if (loaded.LoadFile(App::DefaultAssetDir() + "/physics.json", error))
+            *slot = loaded;
+        else
+            Log::Line("Physics settings: " + error + " (using the built-in defaults)");
     }
     return *slot;
 }

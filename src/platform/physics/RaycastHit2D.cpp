@@ -5,7 +5,11 @@
 
 namespace lb {
 
-Transform* RaycastHit2D::transform() const { return collider ? &collider->transform() : nullptr; }
-Rigidbody2D* RaycastHit2D::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+Transform* RaycastHit2D::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
+Rigidbody2D* RaycastHit2D::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
 
 } // namespace lb

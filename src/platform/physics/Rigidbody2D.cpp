@@ -18,10 +18,14 @@ void Rigidbody2D::Load(Fields& f) {
     if (f.Has("bodyType")) {
         std::string type;
         f.Read("bodyType", type);
-        if (type == "Dynamic") bodyType_ = RigidbodyType2D::Dynamic;
-        else if (type == "Kinematic") bodyType_ = RigidbodyType2D::Kinematic;
-        else if (type == "Static") bodyType_ = RigidbodyType2D::Static;
-        else f.Fail("bodyType", "expected \"Dynamic\", \"Kinematic\" or \"Static\"");
+        if (type == "Dynamic")
+            bodyType_ = RigidbodyType2D::Dynamic;
+        else if (type == "Kinematic")
+            bodyType_ = RigidbodyType2D::Kinematic;
+        else if (type == "Static")
+            bodyType_ = RigidbodyType2D::Static;
+        else
+            f.Fail("bodyType", "expected \"Dynamic\", \"Kinematic\" or \"Static\"");
     }
     f.Read("simulated", simulated_);
     f.Read("gravityScale", gravityScale_);
@@ -34,7 +38,9 @@ void Rigidbody2D::Load(Fields& f) {
     if (!(mass_ > 0)) f.Fail("mass", "expected a positive mass");
 }
 
-void Rigidbody2D::OnEnable() { Engine::Current().physics().backend().AddBody(*this); }
+void Rigidbody2D::OnEnable() {
+    Engine::Current().physics().backend().AddBody(*this);
+}
 
 void Rigidbody2D::OnDisable() {
     if (world_) world_->RemoveBody(*this);
@@ -76,7 +82,9 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
     if (world_) world_->ApplyBodySettings(*this);
 }
 
-Vector2 Rigidbody2D::velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_; }
+Vector2 Rigidbody2D::velocity() const {
+    return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_;
+}
 
 void Rigidbody2D::SetVelocity(Vector2 v) {
     velocity_ = v;
@@ -114,16 +122,20 @@ void Rigidbody2D::SetRotation(float degrees) {
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     if (!body_) return;
-    if (mode == ForceMode2D::Impulse) body_->ApplyLinearImpulseToCenter(ToB2(force), true);
-    else body_->ApplyForceToCenter(ToB2(force), true);
+    if (mode == ForceMode2D::Impulse)
+        body_->ApplyLinearImpulseToCenter(ToB2(force), true);
+    else
+        body_->ApplyForceToCenter(ToB2(force), true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     if (!body_) return;
     // Torque carries a length squared (mass * length^2 / s^2).
     const float t = torque * kMetersPerUnit * kMetersPerUnit;
-    if (mode == ForceMode2D::Impulse) body_->ApplyAngularImpulse(t, true);
-    else body_->ApplyTorque(t, true);
+    if (mode == ForceMode2D::Impulse)
+        body_->ApplyAngularImpulse(t, true);
+    else
+        body_->ApplyTorque(t, true);
 }
 
 void Rigidbody2D::MovePosition(Vector2 p) {
@@ -136,7 +148,9 @@ void Rigidbody2D::MovePosition(Vector2 p) {
     moveTo_ = p;
 }
 
-bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+    return body_ && body_->IsAwake();
+}
 
 void Rigidbody2D::WakeUp() {
     if (body_) body_->SetAwake(true);

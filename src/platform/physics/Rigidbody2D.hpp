@@ -93,11 +93,11 @@ private:
     b2Body* body_ = nullptr;
     std::vector<Collider2D*> colliders_;
     int index_ = -1;
-    std::uint64_t chainSig_ = 0;  // the transform chain as last seen by physics
-    Vector2 seenPosition_{};      // the transform's world pose as last seen by physics
+    std::uint64_t chainSig_ = 0; // the transform chain as last seen by physics
+    Vector2 seenPosition_{};     // the transform's world pose as last seen by physics
     float seenAngle_ = 0;
     float lastX_ = 0, lastY_ = 0, lastAngle_ = 0; // body pose (metres, radians) last written
-    float linear_[4] = {1, 0, 0, 1}; // mirror/scale of the transform relative to the body frame
+    float linear_[4] = {1, 0, 0, 1};              // mirror/scale of the transform relative to the body frame
     bool moveTarget_ = false;
     Vector2 moveTo_{};
     Vector2 velocityBeforeMove_{};

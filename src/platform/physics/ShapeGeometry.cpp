@@ -6,8 +6,12 @@
 namespace lb::geom {
 
 namespace {
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
-float Cross3(Vector2 o, Vector2 a, Vector2 b) { return Cross(a - o, b - o); }
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+float Cross3(Vector2 o, Vector2 a, Vector2 b) {
+    return Cross(a - o, b - o);
+}
 
 bool PointInTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
     return Cross3(a, b, p) >= 0 && Cross3(b, c, p) >= 0 && Cross3(c, a, p) >= 0;
@@ -16,7 +20,8 @@ bool PointInTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
 
 float SignedArea(const std::vector<Vector2>& pts) {
     float a = 0;
-    for (size_t i = 0, n = pts.size(); i < n; ++i) a += Cross(pts[i], pts[(i + 1) % n]);
+    for (size_t i = 0, n = pts.size(); i < n; ++i)
+        a += Cross(pts[i], pts[(i + 1) % n]);
     return a * 0.5f;
 }
 
@@ -26,7 +31,8 @@ void RemoveNearDuplicates(std::vector<Vector2>& pts, float weld, bool closed) {
     for (const Vector2& p : pts)
         if (out.empty() || Vector2::Distance(out.back(), p) >= weld) out.push_back(p);
     if (closed)
-        while (out.size() > 1 && Vector2::Distance(out.front(), out.back()) < weld) out.pop_back();
+        while (out.size() > 1 && Vector2::Distance(out.front(), out.back()) < weld)
+            out.pop_back();
     pts = std::move(out);
 }
 
@@ -40,16 +46,19 @@ bool IsConvex(const std::vector<Vector2>& ccw) {
 
 std::vector<Vector2> ConvexHull(std::vector<Vector2> pts, float weld) {
     if (pts.size() < 3) return {};
-    std::sort(pts.begin(), pts.end(), [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(pts.begin(), pts.end(),
+              [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     // Monotone chain; strict turns only, so collinear points are dropped.
     std::vector<Vector2> hull(2 * pts.size() + 1);
     size_t k = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
-        while (k >= 2 && Cross3(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        while (k >= 2 && Cross3(hull[k - 2], hull[k - 1], pts[i]) <= 0)
+            --k;
         hull[k++] = pts[i];
     }
     for (size_t i = pts.size() - 1, t = k + 1; i-- > 0;) {
-        while (k >= t && Cross3(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        while (k >= t && Cross3(hull[k - 2], hull[k - 1], pts[i]) <= 0)
+            --k;
         hull[k++] = pts[i];
     }
     hull.resize(k > 0 ? k - 1 : 0);
@@ -76,7 +85,8 @@ std::vector<std::vector<Vector2>> ConvexPieces(std::vector<Vector2> pts, float w
         // Fans from the first point, each a convex piece of at most eight points.
         for (size_t start = 1; start + 1 < hull.size(); start += kMaxPieceVertices - 2) {
             std::vector<Vector2> piece{hull[0]};
-            for (size_t i = start; i < hull.size() && piece.size() < static_cast<size_t>(kMaxPieceVertices); ++i)
+            for (size_t i = start; i < hull.size() && piece.size() < static_cast<size_t>(kMaxPieceVertices);
+                 ++i)
                 piece.push_back(hull[i]);
             if (piece.size() >= 3) pieces.push_back(std::move(piece));
         }
@@ -139,7 +149,8 @@ bool ShrinkConvex(const std::vector<Vector2>& ccw, float distance, std::vector<V
 
 float AreaOverPerimeter(const std::vector<Vector2>& ccw) {
     float perimeter = 0;
-    for (size_t i = 0, n = ccw.size(); i < n; ++i) perimeter += Vector2::Distance(ccw[i], ccw[(i + 1) % n]);
+    for (size_t i = 0, n = ccw.size(); i < n; ++i)
+        perimeter += Vector2::Distance(ccw[i], ccw[(i + 1) % n]);
     return perimeter > 0 ? std::fabs(SignedArea(ccw)) / perimeter : 0.0f;
 }
 

@@ -148,7 +148,9 @@ TEST_F(PhysicsContacts, CallbacksMayDestroyAndDisableSafely) {
 
 TEST_F(PhysicsContacts, DeferredDestroyInsideTheCallbackEndsTheContact) {
     struct Collect : Behaviour {
-        void OnTriggerEnter2D(Collider2D& other) override { other.gameObject().scene().Destroy(other.gameObject()); }
+        void OnTriggerEnter2D(Collider2D& other) override {
+            other.gameObject().scene().Destroy(other.gameObject());
+        }
     };
     BoxCollider2D* zone = Box("zone", {3, 0}, {2, 2}, true);
     zone->gameObject().AddComponent<Collect>();
@@ -173,8 +175,10 @@ TEST_F(PhysicsContacts, LayerMatrixLetsIgnoredLayersPassThrough) {
         BoxCollider2D* box = Box("box", {0, 2}, {1, 1}, false, c.layer);
         Rigidbody2D* rb = Body(&box->gameObject());
         Steps(60);
-        if (c.restsOnFloor) EXPECT_NEAR(rb->position().y, 0.5f, 0.1f) << c.layer;
-        else EXPECT_LT(rb->position().y, -5.0f) << c.layer;
+        if (c.restsOnFloor)
+            EXPECT_NEAR(rb->position().y, 0.5f, 0.1f) << c.layer;
+        else
+            EXPECT_LT(rb->position().y, -5.0f) << c.layer;
         scene->DestroyImmediate(box->gameObject());
     }
     // The project matrix: shots pass through shots.

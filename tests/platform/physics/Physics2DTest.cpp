@@ -33,7 +33,7 @@ TEST_F(PhysicsLinecast, ReportsTheClosestOfSeveralCollidersWithItsHitRecord) {
     EXPECT_NEAR(back.point.x, 15.5f, 1e-4f);
     EXPECT_NEAR(back.normal.x, 1.0f, 1e-4f);
 
-    EXPECT_FALSE(Physics2D::Linecast(Vector2{0, 3}, Vector2{20, 3})); // passes above them all
+    EXPECT_FALSE(Physics2D::Linecast(Vector2{0, 3}, Vector2{20, 3}));   // passes above them all
     EXPECT_FALSE(Physics2D::Linecast(Vector2{0, 1}, Vector2{4.4f, 1})); // stops short
 }
 
@@ -91,7 +91,8 @@ TEST_F(PhysicsLinecast, StartingInsideHitsAtTheStart) {
 
     // A collider outside the mask does not stop the line from finding the next one.
     scene->Find("wall")->layer = Layer("Personaje");
-    const RaycastHit2D past = Physics2D::Linecast(Vector2{1, 0}, Vector2{30, 0}, LayerMask::GetMask({"Default"}));
+    const RaycastHit2D past =
+        Physics2D::Linecast(Vector2{1, 0}, Vector2{30, 0}, LayerMask::GetMask({"Default"}));
     ASSERT_TRUE(past);
     EXPECT_EQ(past.collider->name(), "ball");
     EXPECT_NEAR(past.point.x, 8.0f, 1e-4f);
@@ -184,16 +185,17 @@ TEST_F(PhysicsOverlap, CircleFindsCollidersInTheMaskTriggersIncluded) {
         int mask;
         const char* expected;
     } cases[] = {
-        {{0, 0}, 0.1f, LayerMask::kEverything, "item"},       // inside a trigger
-        {{2.4f, 0}, 1.5f, LayerMask::kEverything, "item"},    // reaching over the edge at x = 1
-        {{2.6f, 0}, 1.5f, LayerMask::kEverything, nullptr},   // just short of it
+        {{0, 0}, 0.1f, LayerMask::kEverything, "item"},     // inside a trigger
+        {{2.4f, 0}, 1.5f, LayerMask::kEverything, "item"},  // reaching over the edge at x = 1
+        {{2.6f, 0}, 1.5f, LayerMask::kEverything, nullptr}, // just short of it
         {{0, 0}, 1, LayerMask::GetMask({"CapaSuelo"}), nullptr},
         {{5, 0}, 4.5f, LayerMask::GetMask({"CapaSuelo"}), "ground"},
         {{5, 0}, 4.5f, LayerMask::GetMask({"Items"}), "item"},
     };
     for (const Case& c : cases) {
         Collider2D* found = Physics2D::OverlapCircle(c.at, c.radius, c.mask);
-        if (!c.expected) EXPECT_EQ(found, nullptr) << c.at.x << " r " << c.radius;
+        if (!c.expected)
+            EXPECT_EQ(found, nullptr) << c.at.x << " r " << c.radius;
         else {
             ASSERT_NE(found, nullptr) << c.at.x << " r " << c.radius;
             EXPECT_EQ(found->name(), c.expected);

@@ -31,7 +31,9 @@ struct ContactLog : Behaviour {
         last = c;
     }
     void OnCollisionExit2D(Collision2D& c) override { events.push_back("left:" + c.collider->name()); }
-    int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+    int Count(const std::string& e) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), e));
+    }
     Collision2D last;
 };
 
@@ -44,7 +46,8 @@ struct PhysicsScene : ::testing::Test {
         g->transform().SetPosition({at.x, at.y, 0});
         return g;
     }
-    BoxCollider2D* Box(const std::string& name, Vector2 at, Vector2 size, bool trigger = false, int layer = 0) {
+    BoxCollider2D* Box(const std::string& name, Vector2 at, Vector2 size, bool trigger = false,
+                       int layer = 0) {
         GameObject* g = Object(name, at);
         g->layer = layer;
         auto* b = g->AddComponent<BoxCollider2D>();
@@ -52,7 +55,8 @@ struct PhysicsScene : ::testing::Test {
         b->SetIsTrigger(trigger);
         return b;
     }
-    Rigidbody2D* Body(GameObject* g, RigidbodyType2D type = RigidbodyType2D::Dynamic, float gravityScale = 1) {
+    Rigidbody2D* Body(GameObject* g, RigidbodyType2D type = RigidbodyType2D::Dynamic,
+                      float gravityScale = 1) {
         auto* rb = g->AddComponent<Rigidbody2D>();
         rb->SetBodyType(type);
         rb->SetGravityScale(gravityScale);
@@ -60,7 +64,8 @@ struct PhysicsScene : ::testing::Test {
     }
     // One frame of exactly one physics step.
     void Steps(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(0.02f);
+        for (int i = 0; i < n; ++i)
+            engine.Frame(0.02f);
     }
     static int Layer(const char* name) { return LayerMask::NameToLayer(name); }
 };

@@ -1,6 +1,6 @@
+#include "platform/physics/PhysicsSettings.hpp"
 #include "platform/Log.hpp"
 #include "platform/physics/LayerMask.hpp"
-#include "platform/physics/PhysicsSettings.hpp"
 
 #include <gtest/gtest.h>
 
