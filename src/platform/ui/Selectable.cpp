@@ -25,6 +25,7 @@ void Selectable::Awake() {
 void Selectable::Start() {
     // Content references are complete by now.
     if (!targetGraphic && targetObject_) targetGraphic = targetObject_->GetComponent<Graphic>();
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>(); // added after this component
     ApplyTint();
 }
 
