@@ -7,6 +7,8 @@
 #include "character/SeguimientoPer.hpp"
 #include "character/EfectoParallax.hpp"
 #include "character/DibujarLinea.hpp"
+#include "character/Disparo.hpp"
+#include "character/MuertePlayer.hpp"
 #include "platform/ComponentRegistry.hpp"
 
 namespace lb {
@@ -20,6 +22,8 @@ void RegisterCharacterComponents() {
     r.Add<SeguimientoPer>("SeguimientoPer");
     r.Add<EfectoParallax>("EfectoParallax");
     r.Add<DibujarLinea>("DibujarLinea");
+    r.Add<Disparo>("Disparo");
+    r.Add<MuertePlayer>("MuertePlayer");
 }
 
 } // namespace lb

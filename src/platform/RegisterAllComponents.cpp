@@ -10,6 +10,8 @@
 #include "platform/render/RegisterRenderComponents.hpp"
 #include "platform/ui/RegisterUiComponents.hpp"
 #include "localisation/RegisterLocalisationComponents.hpp"
+#include "level_objects/RegisterLevelObjectComponents.hpp"
+#include "screens/RegisterScreenComponents.hpp"
 
 namespace lb {
 
@@ -29,6 +31,8 @@ void RegisterAllComponents() {
     RegisterEnemyComponents();
     RegisterServicesComponents();
     RegisterLocalisationComponents();
+    RegisterLevelObjectComponents();
+    RegisterScreenComponents();
 }
 
 } // namespace lb

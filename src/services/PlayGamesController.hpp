@@ -4,6 +4,7 @@
 // signed-out no-op (or false).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lb {
 
@@ -17,6 +18,14 @@ public:
     static void LogOut();
     // Calls seen, for tests of the callers.
     static int postCount();
+    // Every post seen, signed in or not: the identifier (the leaderboard's for scores) and
+    // the value, oldest first.
+    struct PostSeen {
+        std::string id;
+        double value = 0;
+    };
+    static const std::vector<PostSeen>& postsSeen();
+    static void ClearPostsSeen();
 };
 
 } // namespace lb

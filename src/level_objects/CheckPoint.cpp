@@ -1,0 +1,77 @@
+#include "level_objects/CheckPoint.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/LayerMask.hpp"
+#include "platform/physics/Physics2D.hpp"
+
+namespace lb {
+
+namespace {
+
+bool Toca(const RaycastHit2D& hit, const char* tag) { return hit.collider && hit.collider->CompareTag(tag); }
+
+// The hero's head sits right above its body, so a line coming down from above would always
+// meet the head first. The head never counts, and it must not hide the body either: the
+// cast goes on below it. Ground still hides the hero.
+RaycastHit2D LineaSinCabeza(Vector2 from, Vector2 to, int mask) {
+    RaycastHit2D hit = Physics2D::Linecast(from, to, mask);
+    for (int guard = 0; guard < 4 && Toca(hit, "Cabeza"); ++guard) {
+        const float below = hit.collider->bounds().min.y - 0.001f;
+        if (below <= to.y) return {};
+        hit = Physics2D::Linecast(Vector2{from.x, below}, to, mask);
+    }
+    return Toca(hit, "Cabeza") ? RaycastHit2D{} : hit;
+}
+
+} // namespace
+
+void CheckPoint::Start() {
+    antena = transform().Find("Antena");
+    audioSour = GetComponent<AudioSource>();
+    // The checkpoint never moves: its position is read once.
+    const Vector3 p = transform().position();
+    posX = p.x;
+    posY = p.y;
+    capaSuelo_ = LayerMask::GetMask({"CapaSuelo"});
+}
+
+void CheckPoint::Update() {
+    vectOrigHoriz = {posX - 1, posY + 11, 0};
+    vectDestHoriz = {posX + 1, posY + 11, 0};
+    vectOrigVert = {posX, posY + 10, 0};
+    vectDestVert = {posX, posY - 10, 0};
+    rayoHoriz = Physics2D::Linecast(vectOrigHoriz, vectDestHoriz, capaSuelo_);
+    rayoVerti = LineaSinCabeza(vectOrigVert.xy(), vectDestVert.xy(), capaSuelo_);
+
+    if (Toca(rayoHoriz, "Player") && finEspera) {
+        finEspera = false;
+        StartRoutine(EsperarSegundos(esperaGiro));
+        if (audioSour) audioSour->Play();
+        StartRoutine(GirarAntena(180));
+        return; // activation waits for a later frame
+    }
+    if (Toca(rayoVerti, "Player") && !girado) {
+        girado = true;
+        if (audioSour) audioSour->Play();
+        Engine::Current().notifications().Post(this, "ActualizarCheckPoint", &transform());
+        StartRoutine(GirarAntena(230));
+    }
+}
+
+Routine CheckPoint::GirarAntena(int vueltas) {
+    // Each step waits at least a frame, so the spin's speed follows the frame rate.
+    for (int i = 0; i < vueltas; ++i) {
+        co_await WaitSeconds(retrasoGirar);
+        if (antena) antena->Rotate({0, 0, gradosPaso});
+    }
+}
+
+Routine CheckPoint::EsperarSegundos(float segundos) {
+    co_await WaitSeconds(segundos);
+    finEspera = true;
+}
+
+} // namespace lb

@@ -1,0 +1,13 @@
+#include "screens/RegisterScreenComponents.hpp"
+
+#include "platform/ComponentRegistry.hpp"
+#include "screens/MenuFinNivel.hpp"
+
+namespace lb {
+
+void RegisterScreenComponents() {
+    auto& r = ComponentRegistry::Instance();
+    r.Add<MenuFinNivel>("MenuFinNivel");
+}
+
+} // namespace lb
