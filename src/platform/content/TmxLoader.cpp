@@ -590,6 +590,10 @@ private:
         json nodes = json::array();
         const double mapHeight = static_cast<double>(height_) * tileH_;
         for (pugi::xml_node o : group.children("object")) {
+            // A template would hide the type and properties in another file; refuse it
+            // rather than place the object without them.
+            if (o.attribute("template"))
+                Fail(file_, o.attribute("name").as_string("object"), "template", "object templates are not read");
             const std::string type = TypeOf(o);
             if (type.empty()) continue;
             const std::string name = o.attribute("name").as_string();

@@ -190,6 +190,8 @@ TEST_F(ContentTmx, BadMapsNameFileObjectAndField) {
         {good, R"(<object id="1" name="C1" type="Coin" x="zero" y="0"/>)", "",
          "object \"C1\": field \"x\": expected a number"},
         {good, "", R"(<tileset firstgid="5" source="missing.tsx"/>)", "field \"source\": cannot read"},
+        {good, R"(<object id="1" name="C1" template="coin.tx" x="0" y="0"/>)", "",
+         "object \"C1\": field \"template\": object templates are not read"},
     };
     for (const auto& c : cases) {
         const std::string path = Map(c.data, c.objects, c.extra);
