@@ -51,7 +51,8 @@ Vector2 Rotate(Vector2 v, float c, float s) {
 } // namespace
 
 Box2DWorld::Box2DWorld(const PhysicsSettings& settings)
-    : settings_(settings), contacts_(settings_), world_(ToB2(settings.gravity)), queries_(world_) {
+    : settings_(settings), contacts_(settings_), world_(ToB2(settings.gravity)), queries_(world_),
+      kinematicTriggers_(world_, settings_, contacts_) {
     world_.SetContactListener(&contacts_);
     world_.SetContactFilter(&contacts_);
     world_.SetAllowSleeping(true);
@@ -353,6 +354,7 @@ void Box2DWorld::Step(float dt) {
     SyncBeforeStep(dt);
     world_.Step(dt, 8, 3);
     WriteBack();
+    kinematicTriggers_.Update(bodies_);
     contacts_.Deliver();
 }
 

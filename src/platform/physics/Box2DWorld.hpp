@@ -3,6 +3,7 @@
 // step with their transforms, stepping, and handing contacts and queries to their own
 // classes. Only physics sources include this header; game code never sees Box2D.
 #include "platform/physics/ContactEvents.hpp"
+#include "platform/physics/KinematicTriggers.hpp"
 #include "platform/physics/PhysicsQueries.hpp"
 #include "platform/physics/PhysicsSettings.hpp"
 #include "platform/physics/RaycastHit2D.hpp"
@@ -68,6 +69,7 @@ private:
     ContactEvents contacts_;
     b2World world_;
     PhysicsQueries queries_;
+    KinematicTriggers kinematicTriggers_;
 };
 
 } // namespace lb

@@ -52,6 +52,18 @@ void ContactEvents::EndContact(b2Contact* contact) {
     r.seq = seq_++;
 }
 
+void ContactEvents::RecordOverlap(Collider2D& a, Collider2D& b, int delta) {
+    RawContact& r = raw_.emplace_back();
+    r.a = &a;
+    r.b = &b;
+    r.aLife = a.LifeToken();
+    r.bLife = b.LifeToken();
+    r.delta = delta;
+    r.trigger = true;
+    r.overlap = true;
+    r.seq = seq_++;
+}
+
 int ContactEvents::CountTouching(Collider2D& a, Collider2D& b) const {
     // Walk the contacts of the side more likely to have few (a moving body rather than the
     // level geometry).
@@ -94,16 +106,19 @@ void ContactEvents::Deliver() {
     for (size_t g = 0; g < order_.size();) {
         size_t end = g;
         int sum = 0;
+        bool allOverlaps = true;
         std::uint32_t lastBegin = order_[g];
         while (end < order_.size() && key(order_[end]) == key(order_[g])) {
             const RawContact& r = delivering_[order_[end]];
             sum += r.delta;
+            allOverlaps = allOverlaps && r.overlap;
             if (r.delta > 0) lastBegin = order_[end];
             ++end;
         }
         const RawContact& first = delivering_[order_[g]];
         bool enter = sum > 0, exit = sum < 0;
-        if (first.a->fx_->multipart || first.b->fx_->multipart) {
+        // Overlaps are already counted per collider pair; Box2D contacts per fixture pair.
+        if (!allOverlaps && (first.a->fx_->multipart || first.b->fx_->multipart)) {
             const int after = CountTouching(*first.a, *first.b);
             const int before = after - sum;
             enter = before <= 0 && after > 0;

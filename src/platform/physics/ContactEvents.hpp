@@ -22,6 +22,10 @@ public:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 
+    // A trigger overlap found outside Box2D's contacts (see KinematicTriggers) began (+1) or
+    // ended (-1).
+    void RecordOverlap(Collider2D& a, Collider2D& b, int delta);
+
     // After a step: calls OnTriggerEnter2D/Exit2D and OnCollisionEnter2D/Exit2D on the live
     // behaviours of each collider's object and of its body's object. Records made meanwhile
     // (a callback disabling a collider) wait for the next step.
@@ -34,6 +38,7 @@ private:
         std::weak_ptr<char> aLife, bLife;
         int delta = 0; // +1 a fixture contact began touching, -1 it ended
         bool trigger = false;
+        bool overlap = false; // from RecordOverlap: no Box2D contact stands behind it
         std::uint32_t seq = 0;
         // Solid contacts, when they begin: seen from a to b.
         Vector2 relativeVelocity{}; // b's velocity minus a's

@@ -76,6 +76,7 @@ public:
 
 private:
     friend class Box2DWorld;
+    friend class KinematicTriggers;
 
     RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
     bool simulated_ = true;

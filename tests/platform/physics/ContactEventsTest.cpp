@@ -186,3 +186,33 @@ TEST_F(PhysicsContacts, LayerMatrixLetsIgnoredLayersPassThrough) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PhysicsContacts, KinematicTriggersMeetStaticAndKinematicColliders) {
+    // Box2D itself only pairs shapes when one body is dynamic.
+    Box("wall", {5, 0}, {1, 4});        // static, solid
+    Box("item", {10, 0}, {1, 1}, true); // static trigger
+    Box("beam", {10, 5}, {4, 1});       // static, solid, across the lift's way up
+    GameObject* shot = Object("shot", {0, 0});
+    shot->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
+    Body(shot, RigidbodyType2D::Kinematic)->SetVelocity({10, 0});
+    auto* shotLog = shot->AddComponent<ContactLog>();
+    GameObject* lift = Object("lift", {10, -10});
+    lift->AddComponent<BoxCollider2D>(); // solid, kinematic
+    Body(lift, RigidbodyType2D::Kinematic)->SetVelocity({0, 10});
+    auto* liftLog = lift->AddComponent<ContactLog>();
+
+    // The shot crosses the wall, then the item just as the lift rises through it.
+    Steps(100);
+    for (const char* e : {"enter:wall", "exit:wall", "enter:item", "exit:item", "enter:lift", "exit:lift"})
+        EXPECT_EQ(shotLog->Count(e), 1) << e;
+    EXPECT_EQ(shotLog->events.size(), 6u);
+    for (const char* e : {"enter:item", "exit:item", "enter:shot", "exit:shot"})
+        EXPECT_EQ(liftLog->Count(e), 1) << e;
+    // Two solid bodies that are not dynamic neither collide nor report anything.
+    EXPECT_EQ(liftLog->events.size(), 4u);
+    EXPECT_NEAR(lift->transform().position().y, 10.0f, 1e-3f);
+}
+
+} // namespace
