@@ -1,5 +1,7 @@
 #include "app/InitialPlayer.hpp"
 
+#include "persistence/Jugador.hpp"
+
 namespace lb {
 
 namespace {
@@ -10,6 +12,8 @@ std::string& Stored() {
 } // namespace
 
 void SetInitialPlayerName(std::string name) {
+    // The current player is the one the end-of-level screen saves to.
+    if (!name.empty()) Jugador::sta_namePlayer = name;
     Stored() = std::move(name);
 }
 const std::string& InitialPlayerName() {
