@@ -422,10 +422,12 @@ void Box2DWorld::SyncBeforeStep(float dt) {
                 fx.body->SetTransform(ToB2(pos), deg * kDeg2Rad);
                 DestroyFixtures(c);
                 BuildFixtures(c, map);
+                WakeBodiesUnder(*fx.body);
             } else if (pos != fx.ownPosition || deg != fx.ownAngle) {
                 fx.ownPosition = pos;
                 fx.ownAngle = deg;
                 fx.body->SetTransform(ToB2(pos), deg * kDeg2Rad);
+                WakeBodiesUnder(*fx.body);
             }
         } else {
             bool reached = false;
@@ -442,6 +444,30 @@ void Box2DWorld::SyncBeforeStep(float dt) {
             if (!Near(map, fx.map, 6, 1e-4f)) RebuildCollider(c);
         }
     }
+}
+
+namespace {
+struct WakeScan {
+    const b2BroadPhase* broadPhase;
+    const b2Body* mover;
+    bool QueryCallback(int32 proxyId) {
+        b2Body* b = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId))->fixture->GetBody();
+        if (b != mover && b->GetType() != b2_staticBody) b->SetAwake(true);
+        return true;
+    }
+};
+} // namespace
+
+void Box2DWorld::WakeBodiesUnder(const b2Body& moved) {
+    // Box2D leaves contacts between sleeping bodies and static ones alone, so a static shape
+    // moved onto (or away from) a resting body would go unnoticed until the body woke.
+    const b2BroadPhase& bp = world_.GetContactManager().m_broadPhase;
+    WakeScan scan{&bp, &moved};
+    for (const b2ContactEdge* e = moved.GetContactList(); e; e = e->next)
+        e->other->SetAwake(true);
+    for (const b2Fixture* f = moved.GetFixtureList(); f; f = f->GetNext())
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
+            bp.Query(&scan, f->GetAABB(i));
 }
 
 void Box2DWorld::WriteBack() {

@@ -48,6 +48,7 @@ public:
 
 private:
     void SyncBeforeStep(float dt);
+    void WakeBodiesUnder(const b2Body& moved);
     void WriteBack();
     void WriteBody(Rigidbody2D& rb, bool checkChain);
 

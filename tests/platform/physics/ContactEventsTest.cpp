@@ -216,3 +216,26 @@ TEST_F(PhysicsContacts, KinematicTriggersMeetStaticAndKinematicColliders) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PhysicsContacts, AStaticTriggerMovedOntoARestingBodyIsNoticed) {
+    Box("ground", {0, -1}, {20, 2});
+    GameObject* crate = Object("crate", {0, 0.5f});
+    crate->AddComponent<BoxCollider2D>();
+    Rigidbody2D* rb = Body(crate);
+    auto* crateLog = crate->AddComponent<ContactLog>();
+    Steps(100);
+    ASSERT_FALSE(rb->IsAwake()) << "the crate should have come to rest";
+
+    BoxCollider2D* zone = Box("zone", {10, 5}, {2, 2}, true);
+    zone->transform().SetPosition({0, 0.5f, 0});
+    Steps(2);
+    EXPECT_EQ(crateLog->Count("enter:zone"), 1);
+    Steps(100); // asleep again, still inside
+    zone->transform().SetPosition({10, 5, 0});
+    Steps(2);
+    EXPECT_EQ(crateLog->Count("exit:zone"), 1);
+}
+
+} // namespace
