@@ -1,0 +1,70 @@
+#include "platform/Engine.hpp"
+#include "platform/Regex.hpp"
+#include "platform/Scene.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace lb;
+
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4);
+    EXPECT_NEAR(a.y, b.y, 1e-4);
+    EXPECT_NEAR(a.z, b.z, 1e-4);
+}
+
+TEST(Transform, HalfTurnsAboutTheVerticalAxisFlipFacingEveryTime) {
+    Engine engine;
+    Scene& s = engine.scenes().NewEmptyScene();
+    Transform& t = s.CreateObject("a")->transform();
+    t.Rotate({0, 0, 30}); // a spin about z does not change facing
+    for (int turns = 0; turns < 7; ++turns) {
+        EXPECT_EQ(t.FacesLeft(), turns % 2 == 1) << turns;
+        t.Rotate({0, 180, 0});
+    }
+}
+
+TEST(Transform, ChildrenFollowParentsAndKeepWorldPoseWhenReparented) {
+    Engine engine;
+    Scene& s = engine.scenes().NewEmptyScene();
+    Transform& parent = s.CreateObject("p")->transform();
+    Transform& child = s.CreateObject("c", &parent)->transform();
+    parent.SetPosition({10, 0, 0});
+    child.SetLocalPosition({2, 1, 0});
+    ExpectNear(child.position(), {12, 1, 0});
+    parent.Rotate({0, 180, 0}); // mirrored: local +x now points to world -x
+    ExpectNear(child.position(), {8, 1, 0});
+    EXPECT_TRUE(child.FacesLeft());
+    child.SetParent(nullptr);
+    ExpectNear(child.position(), {8, 1, 0});
+    EXPECT_TRUE(child.FacesLeft());
+    child.SetParent(&parent, false);
+    ExpectNear(child.localPosition(), {8, 1, 0});
+}
+
+TEST(Transform, FindByPathAndDeep) {
+    Engine engine;
+    Scene& s = engine.scenes().NewEmptyScene();
+    GameObject* a = s.CreateObject("A");
+    GameObject* b = s.CreateObject("B", &a->transform());
+    GameObject* c = s.CreateObject("C", &b->transform());
+    EXPECT_EQ(a->transform().Find("B/C"), &c->transform());
+    EXPECT_EQ(a->transform().Find("C"), nullptr); // a path names direct children
+    EXPECT_EQ(a->transform().FindDeep("C"), &c->transform());
+    EXPECT_EQ(a->transform().Find(""), &a->transform());
+}
+
+TEST(RegexUtf8, CountsCharactersNotBytes) {
+    const char* names = "^[0-9a-zA-ZñÑáéíóúÁÉÍÓÚ]{3,10}$";
+    EXPECT_TRUE(Regex::IsMatch("Ñandú10", names));
+    EXPECT_TRUE(Regex::IsMatch("ÑÑÑÑÑÑÑÑÑÑ", names)); // 10 characters, 20 bytes
+    EXPECT_FALSE(Regex::IsMatch("Ana Maria", names));
+    EXPECT_FALSE(Regex::IsMatch("ab", names));
+    EXPECT_FALSE(Regex::IsMatch("\xff\xfe\xfd", names)); // invalid UTF-8: no match, no error
+    EXPECT_TRUE(Regex::IsMatch("Nivel_3N", "^[a-zA-Z_]+[0-9]+[A-Z]+"));
+    EXPECT_FALSE(Regex::IsMatch("Nivel_3", "^[a-zA-Z_]+[0-9]+[A-Z]+"));
+    EXPECT_FALSE(Regex("[unclosed").valid());
+}
+
+} // namespace
