@@ -58,9 +58,6 @@ std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(int width, int height, 
     // The whole game draws in one 1280x720 view; SDL letterboxes it into the window and
     // maps mouse and touch positions back into it.
     SDL_RenderSetLogicalSize(b->renderer_, kWidth, kHeight);
-    // Drawing goes to a texture of the view so that the screenshot is the view itself,
-    // whatever the window size; without target textures it goes straight to the window.
-    b->target_ = SDL_CreateTexture(b->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
     if (!b->MakeBuiltInTextures(error)) return nullptr;
     return b;
 }
@@ -108,6 +105,15 @@ RenderBackend::~RenderBackend() {
     }
 }
 
+void RenderBackend::SetKeepLastFrame(bool keep) {
+    keepLastFrame_ = keep;
+    // With a screenshot asked for, the frame is drawn into a texture of the view so that the
+    // screenshot is the view itself whatever the window size; otherwise straight into the
+    // window, which saves a full-screen copy per frame.
+    if (keep && window_ && !target_)
+        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+}
+
 void RenderBackend::BeginFrame(float r, float g, float b) {
     if (target_) SDL_SetRenderTarget(renderer_, target_);
     auto byte = [](float v) { return static_cast<Uint8>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255)); };
@@ -123,8 +129,15 @@ void RenderBackend::Present() {
         return;
     }
     if (keepLastFrame_) {
-        if (!lastFrame_) lastFrame_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        // Reads the view texture (the current target) or, without one, the window's view.
+        // Reads the view texture (the current target) or, without one, the window's view,
+        // which is never larger than the window's output.
+        int w = kWidth, h = kHeight;
+        if (!target_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (lastFrame_ && (lastFrame_->w != w || lastFrame_->h != h)) {
+            SDL_FreeSurface(lastFrame_);
+            lastFrame_ = nullptr;
+        }
+        if (!lastFrame_) lastFrame_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (lastFrame_)
             SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame_->pixels, lastFrame_->pitch);
     }

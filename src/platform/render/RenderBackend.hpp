@@ -38,7 +38,7 @@ public:
     void BeginFrame(float r, float g, float b);
     // Shows the frame (windowed); keeps a copy for the screenshot when one was asked for.
     void Present();
-    void SetKeepLastFrame(bool keep) { keepLastFrame_ = keep; }
+    void SetKeepLastFrame(bool keep);
     // Writes the last drawn frame as PNG; false with the reason.
     bool SaveLastFrame(const std::string& path, std::string& error);
 
@@ -58,7 +58,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;   // off-screen target
-    SDL_Texture* target_ = nullptr;    // windowed: the logical view, copied to the window
+    SDL_Texture* target_ = nullptr;    // windowed with a screenshot: the view, copied to the window
     SDL_Surface* lastFrame_ = nullptr; // windowed: read back when a screenshot is wanted
     SDL_Texture* glow_ = nullptr;
     SDL_Texture* dot_ = nullptr;

@@ -28,6 +28,8 @@ constexpr float kAspect = RenderSystem::kLogicalWidth / RenderSystem::kLogicalHe
 // How bright a light's glow is per unit of intensity and glow: a battery light pulsing up
 // to intensity 4 reaches a full additive glow at its centre.
 constexpr float kGlowPerIntensity = 0.25f;
+// Half size of a light's glow quad, in units of its range.
+constexpr float kGlowRadiusPerRange = 0.6f;
 // A tiled background never cuts into more pieces than this per axis, whatever its scale.
 constexpr int kMaxTiles = 64;
 
@@ -408,7 +410,9 @@ void RenderSystem::DrawGlows() {
         Pose2D pose = Pose2D::Of(l->transform());
         poses_->Correct(l->transform(), pose);
         const Vector2 c = pose.origin;
-        const float r = l->range;
+        // The glow is a halo about the light, not the whole lit area: most of a range-sized
+        // quad would add almost nothing and still cost its pixels.
+        const float r = l->range * kGlowRadiusPerRange;
         const WorldRect b{c.x - r, c.y - r, c.x + r, c.y + r};
         if (!b.Overlaps(list_->view)) continue;
         const float a = std::min(1.0f, l->glow * l->intensity * kGlowPerIntensity);

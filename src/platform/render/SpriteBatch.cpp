@@ -25,6 +25,7 @@ void SpriteBatch::Quad(SDL_Texture* texture, Blend blend, const Vertex (&v)[4]) 
         Flush();
         texture_ = texture;
         blend_ = blend;
+        opaque_ = true;
     }
     const int base = static_cast<int>(xy_.size() / 2);
     for (const Vertex& q : v) {
@@ -36,6 +37,7 @@ void SpriteBatch::Quad(SDL_Texture* texture, Blend blend, const Vertex (&v)[4]) 
         rgba_.push_back(Byte(q.color.g));
         rgba_.push_back(Byte(q.color.b));
         rgba_.push_back(Byte(q.color.a));
+        opaque_ = opaque_ && rgba_.back() == 255;
     }
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
     ++quads_;
@@ -51,7 +53,14 @@ void SpriteBatch::Flush() {
     }
     // A texture's blend mode is read when the call is queued, so one texture can serve
     // alpha-blended and additive runs.
-    const SDL_BlendMode mode = blend_ == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    // An image without an alpha channel drawn fully opaque needs no blending, which saves
+    // a software rasteriser much of the cost of full-screen backgrounds.
+    Uint32 format = 0;
+    SDL_QueryTexture(texture_, &format, nullptr, nullptr, nullptr);
+    const bool opaque = blend_ == Blend::Alpha && opaque_ && !SDL_ISPIXELFORMAT_ALPHA(format);
+    const SDL_BlendMode mode = blend_ == Blend::Additive ? SDL_BLENDMODE_ADD
+                               : opaque                  ? SDL_BLENDMODE_NONE
+                                                         : SDL_BLENDMODE_BLEND;
     SDL_BlendMode previous;
     SDL_GetTextureBlendMode(texture_, &previous);
     if (previous != mode) SDL_SetTextureBlendMode(texture_, mode);
@@ -61,6 +70,7 @@ void SpriteBatch::Flush() {
                           sizeof(int));
     if (previous != mode) SDL_SetTextureBlendMode(texture_, previous);
     ++batches_;
+    opaque_ = true;
     xy_.clear();
     rgba_.clear();
     uv_.clear();

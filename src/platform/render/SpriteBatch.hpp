@@ -32,6 +32,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     Blend blend_ = Blend::Alpha;
+    bool opaque_ = true; // every vertex so far has alpha 1
     std::vector<float> xy_;           // positions, 2 per vertex
     std::vector<unsigned char> rgba_; // colours, 4 per vertex
     std::vector<float> uv_;

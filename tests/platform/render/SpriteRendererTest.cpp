@@ -117,6 +117,29 @@ TEST_F(RenderSpriteTest, HalfAlphaBlendsWithWhatIsBehind) {
     EXPECT_RGB(PixelAt({0, 0}), 128, 0, 128);
 }
 
+TEST_F(RenderSpriteTest, ImageWithoutAlphaChannelStillFades) {
+    // Opaque images skip blending when drawn at full alpha; a faded one must still blend.
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 255, 0, 0));
+    ASSERT_EQ(IMG_SavePNG(rgb, (dir_ / "resources" / "Test" / "Opaque.png").c_str()), 0);
+    SDL_FreeSurface(rgb);
+    std::FILE* f = std::fopen((dir_ / "resources" / "Test" / "Opaque.json").c_str(), "w");
+    std::fputs(R"({"pixelsPerUnit": 10, "sprites": [{"name": "o", "x": 0, "y": 0, "w": 10, "h": 10}]})", f);
+    std::fclose(f);
+    AddSprite("blue", {0, 0, 0});
+    AddSprite("blue", {2, 0, 0});
+    SpriteRenderer* faded = AddSprite("red", {0, 0, 0});
+    faded->sprite = Resources::LoadSprite("Test/Opaque:o");
+    faded->color.a = 0.5f;
+    faded->sortingOrder = 1;
+    SpriteRenderer* solid = AddSprite("red", {2, 0, 0});
+    solid->sprite = faded->sprite;
+    solid->sortingOrder = 1;
+    Capture();
+    EXPECT_RGB(PixelAt({0, 0}), 128, 0, 128);
+    EXPECT_RGB(PixelAt({2, 0}), 255, 0, 0);
+}
+
 struct HiddenCase {
     const char* what;
     void (*hide)(SpriteRenderer&);
