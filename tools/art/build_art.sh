@@ -18,6 +18,7 @@
 #                              (tilesets); each cell may paint up to SPACING/2 px past its
 #                              edge, which extrudes the tile against filtering seams
 #   tsx FILE                   optional: also write a Tiled tileset assets/resources/<FILE>.tsx
+#   tileoffset X Y             optional: the tileset's drawing offset in pixels (y down)
 #   sprite NAME FILE PX PY [key=value...]
 #       FILE is relative to tools/art/svg/, PX PY the pivot in the SVG's own pixels (y down).
 #       keys: border=L,B,R,T (nine-slice hint, pixels), shape=... (tiles: collision shape)
@@ -90,7 +91,7 @@ shape_heights() {
 build_sheet() {
     local manifest=$1 name
     name=$(basename "$manifest" .sheet)
-    local path="" ppu=32 width=1024 pad=2 grid="" tsx=""
+    local path="" ppu=32 width=1024 pad=2 grid="" tsx="" tileoffset=""
     local -a names=() files=() pxs=() pys=() extras=() ws=() hs=()
     local kw a b c d rest
     while read -r kw a b c d rest || [[ -n ${kw:-} ]]; do
@@ -102,6 +103,7 @@ build_sheet() {
             pad) pad=$a ;;
             grid) grid="$a $b $c $d $rest" ;;
             tsx) tsx=$a ;;
+            tileoffset) tileoffset="$a $b" ;;
             sprite)
                 [[ -f $SVG/$b ]] || die "$manifest: sprite $a: no file $SVG/$b"
                 names+=("$a"); files+=("$SVG/$b"); pxs+=("$c"); pys+=("$d"); extras+=("${rest:-}")
@@ -199,6 +201,7 @@ build_sheet() {
         {
             echo '<?xml version="1.0" encoding="UTF-8"?>'
             echo "<tileset version=\"1.10\" name=\"$name\" tilewidth=\"$cw\" tileheight=\"$ch\" spacing=\"$spacing\" margin=\"$margin\" tilecount=\"$n\" columns=\"$cols\">"
+            [[ -n $tileoffset ]] && echo " <tileoffset x=\"${tileoffset% *}\" y=\"${tileoffset#* }\"/>"
             echo " <properties><property name=\"pixelsPerUnit\" type=\"float\" value=\"$ppu\"/></properties>"
             echo " <image source=\"$(basename "$path").png\" width=\"$W\" height=\"$H\"/>"
             for ((i = 0; i < n; i++)); do

@@ -1,5 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <tileset version="1.10" name="Tiles" tilewidth="64" tileheight="64" spacing="2" margin="1" tilecount="30" columns="8">
+ <tileoffset x="0" y="23"/>
  <properties><property name="pixelsPerUnit" type="float" value="32"/></properties>
  <image source="Tiles.png" width="528" height="264"/>
  <tile id="0">

@@ -142,6 +142,9 @@ struct Tileset {
     int tileW = 0, tileH = 0;
     std::string sheet; // resource path of the sprite sheet; empty: nothing to draw
     double pixelsPerUnit = 0;
+    // <tileoffset>: Tiled draws every tile of the set shifted by it (pixels, y down); the
+    // collision stays on the grid. Art can so sit lower than the surface characters stand on.
+    double offsetX = 0, offsetY = 0;
     std::map<int, TileInfo> tiles;
 };
 
@@ -245,6 +248,10 @@ private:
             t.count = static_cast<std::uint32_t>(count);
             const Properties props = ReadProperties(node);
             t.pixelsPerUnit = NumberProperty(props, "pixelsPerUnit", 0, where, name);
+            if (pugi::xml_node offset = node.child("tileoffset")) {
+                t.offsetX = NumberAttr(offset, "x", 0, where, name + " tileoffset");
+                t.offsetY = NumberAttr(offset, "y", 0, where, name + " tileoffset");
+            }
             if (const Property* sheet = FindProperty(props, "sheet"))
                 t.sheet = sheet->value;
             else if (pugi::xml_node image = node.child("image"))
@@ -500,7 +507,8 @@ private:
                          std::to_string(r));
             // Tiles taller than the grid stand on the cell's bottom edge, as Tiled draws them.
             const double sw = ts.tileW / ppu_, sh = ts.tileH / ppu_;
-            const double cx = c * cellW + sw / 2, cy = mapTop - (r + 1) * cellH + sh / 2;
+            const double cx = c * cellW + sw / 2 + ts.offsetX / ppu_;
+            const double cy = mapTop - (r + 1) * cellH + sh / 2 - ts.offsetY / ppu_;
             GameObject* tile = ctx_.scene().CreateObject(sprite->name, &g->transform());
             ctx_.NoteCreated(*tile);
             tile->layer = groundLayer_;
