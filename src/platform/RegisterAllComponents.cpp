@@ -12,6 +12,7 @@
 #include "localisation/RegisterLocalisationComponents.hpp"
 #include "level_objects/RegisterLevelObjectComponents.hpp"
 #include "screens/RegisterScreenComponents.hpp"
+#include "menus/RegisterMenuComponents.hpp"
 
 namespace lb {
 
@@ -33,6 +34,7 @@ void RegisterAllComponents() {
     RegisterLocalisationComponents();
     RegisterLevelObjectComponents();
     RegisterScreenComponents();
+    RegisterMenuComponents();
 }
 
 } // namespace lb

@@ -1,0 +1,4 @@
+#pragma once
+namespace lb {
+void RegisterMenuComponents();
+} // namespace lb
