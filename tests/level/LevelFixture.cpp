@@ -102,13 +102,13 @@ void LevelFixture::BuildCast(Scene& s, bool menu) {
     // A frictionless body: run and slope forces act whole, as the controller's values expect.
     box->SetFriction(0);
     foot->SetFriction(0);
-    GameObject* cabeza = Child(s, "Cabeza", hero);
+    GameObject* cabeza = Child(s, "ColisionCabeza", hero);
     cabeza->tag = "Cabeza";
     cabeza->layer = capaSuelo;
     auto* head = cabeza->AddComponent<CircleCollider2D>();
     head->SetRadius(0.9f);
     head->SetOffset({0, 2.4f});
-    for (const char* part : {"BrazoIzq", "PiernaIzq", "PiernaDer", "Torso", "CabezaSprite", "BrazoDer"}) {
+    for (const char* part : {"BrazoIzq", "PiernaIzq", "PiernaDer", "Torso", "Cabeza", "BrazoDer"}) {
         GameObject* g = Child(s, part, hero);
         g->AddComponent<SpriteRenderer>();
         if (std::string(part) == "PiernaDer") g->tag = "Pierna_Der";
