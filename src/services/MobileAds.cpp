@@ -41,57 +41,51 @@ bool InstantShows() {
 void SetInstantShows(bool instant) { g_instantOverride = instant ? 1 : 0; }
 } // namespace MobileAds
 
+// ---- Loading ----
+
+void AdLoad::Begin() {
+    if (state == AdLoadState::Destroyed) return;
+    if (!AdSettings::Get().enabled) {
+        state = AdLoadState::Failed; // nothing ever loads
+        failed_.Fire();
+        return;
+    }
+    state = AdLoadState::Loading;
+    readyAt_ = Now() + LoadDelay();
+    willFail_ = NextLoadFails();
+    Ready();
+}
+
+bool AdLoad::Ready() {
+    if (state == AdLoadState::Loading && Now() >= readyAt_) {
+        state = willFail_ ? AdLoadState::Failed : AdLoadState::Loaded;
+        (willFail_ ? failed_ : loaded_).Fire();
+    }
+    return state == AdLoadState::Loaded;
+}
+
 // ---- Interstitial ----
 
 InterstitialAd::InterstitialAd(std::string unitId) : unit_(std::move(unitId)) {}
 InterstitialAd::~InterstitialAd() { *alive_ = false; }
 
-void InterstitialAd::LoadAd(const AdRequest&) {
-    if (state_ == AdLoadState::Destroyed) return;
-    if (!AdSettings::Get().enabled) {
-        state_ = AdLoadState::Failed; // nothing ever loads
-        OnAdFailedToLoad.Fire();
-        return;
-    }
-    state_ = AdLoadState::Loading;
-    readyAt_ = Now() + LoadDelay();
-    willFail_ = NextLoadFails();
-    Resolve();
-}
-
-void InterstitialAd::Resolve() {
-    if (state_ != AdLoadState::Loading || Now() < readyAt_) return;
-    state_ = willFail_ ? AdLoadState::Failed : AdLoadState::Loaded;
-    (willFail_ ? OnAdFailedToLoad : OnAdLoaded).Fire();
-}
-
-bool InterstitialAd::IsLoaded() {
-    Resolve();
-    return state_ == AdLoadState::Loaded;
-}
+void InterstitialAd::LoadAd(const AdRequest&) { load_.Begin(); }
 
 void InterstitialAd::Show() {
     if (!IsLoaded()) return;
-    state_ = AdLoadState::Shown;
+    load_.state = AdLoadState::Shown; // not reloaded until the next scene asks
     OnAdOpening.Fire();
     if (MobileAds::InstantShows()) {
         OnAdClosed.Fire();
         return;
     }
+    // The card may outlive this advert (a scene load right after Show).
     std::weak_ptr<bool> alive = alive_;
-    AdCard::Open(
-        AdCard::Kind::Interstitial,
-        [this, alive] {
-            if (auto a = alive.lock(); a && *a) CardClosed();
-        },
-        [this, alive] {
-            if (auto a = alive.lock(); a && *a) CardClosed();
-        });
+    auto closed = [this, alive] {
+        if (auto a = alive.lock(); a && *a) OnAdClosed.Fire();
+    };
+    AdCard::Open(AdCard::Kind::Interstitial, closed, closed);
 }
-
-void InterstitialAd::CardClosed() { OnAdClosed.Fire(); }
-
-void InterstitialAd::Destroy() { state_ = AdLoadState::Destroyed; }
 
 // ---- Rewarded video (one per process) ----
 
@@ -102,31 +96,13 @@ RewardBasedVideoAd& RewardBasedVideoAd::Instance() {
 
 void RewardBasedVideoAd::LoadAd(const AdRequest&, const std::string& unitId) {
     unit_ = unitId;
-    if (!AdSettings::Get().enabled) {
-        state_ = AdLoadState::Failed;
-        OnAdFailedToLoad.Fire();
-        return;
-    }
-    state_ = AdLoadState::Loading;
-    readyAt_ = Now() + LoadDelay();
-    willFail_ = NextLoadFails();
-    Resolve();
-}
-
-void RewardBasedVideoAd::Resolve() {
-    if (state_ != AdLoadState::Loading || Now() < readyAt_) return;
-    state_ = willFail_ ? AdLoadState::Failed : AdLoadState::Loaded;
-    (willFail_ ? OnAdFailedToLoad : OnAdLoaded).Fire();
-}
-
-bool RewardBasedVideoAd::IsLoaded() {
-    Resolve();
-    return state_ == AdLoadState::Loaded;
+    if (load_.state == AdLoadState::Destroyed) load_.state = AdLoadState::None;
+    load_.Begin();
 }
 
 void RewardBasedVideoAd::Show() {
     if (!IsLoaded()) return;
-    state_ = AdLoadState::Shown; // not reloaded until someone asks again
+    load_.state = AdLoadState::Shown; // not reloaded until someone asks again
     OnAdOpening.Fire();
     OnAdStarted.Fire();
     if (MobileAds::InstantShows()) {
@@ -152,7 +128,7 @@ void RewardBasedVideoAd::ResetForTests() {
     OnAdRewarded.Clear();
     OnAdClosed.Clear();
     OnAdLeavingApplication.Clear();
-    state_ = AdLoadState::None;
+    load_.state = AdLoadState::None;
     unit_.clear();
 }
 

@@ -37,28 +37,39 @@ void SetInstantShows(bool instant); // tests
 
 enum class AdLoadState { None, Loading, Loaded, Failed, Shown, Destroyed };
 
+// Where one advert's load stands. A load settles after the provider's delay (at once
+// headless), failing at the configured rate; it fires the owner's loaded or failed event.
+class AdLoad {
+public:
+    AdLoad(const AdEvent& loaded, const AdEvent& failed) : loaded_(loaded), failed_(failed) {}
+    void Begin();
+    // Settles a load whose time has come; true when the advert is ready to show.
+    bool Ready();
+    AdLoadState state = AdLoadState::None;
+
+private:
+    const AdEvent& loaded_;
+    const AdEvent& failed_;
+    double readyAt_ = 0;
+    bool willFail_ = false;
+};
+
 class InterstitialAd {
 public:
     explicit InterstitialAd(std::string unitId);
     ~InterstitialAd();
     void LoadAd(const AdRequest& request);
-    bool IsLoaded();
+    bool IsLoaded() { return load_.Ready(); }
     void Show();
-    void Destroy();
+    void Destroy() { load_.state = AdLoadState::Destroyed; }
     const std::string& unitId() const { return unit_; }
-    AdLoadState state() const { return state_; }
+    AdLoadState state() const { return load_.state; }
 
     AdEvent OnAdLoaded, OnAdFailedToLoad, OnAdOpening, OnAdClosed, OnAdLeavingApplication;
 
-    // The card calls this when the player closes it.
-    void CardClosed();
-
 private:
-    void Resolve();
     std::string unit_;
-    AdLoadState state_ = AdLoadState::None;
-    double readyAt_ = 0;
-    bool willFail_ = false;
+    AdLoad load_{OnAdLoaded, OnAdFailedToLoad};
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
@@ -66,9 +77,9 @@ class RewardBasedVideoAd {
 public:
     static RewardBasedVideoAd& Instance();
     void LoadAd(const AdRequest& request, const std::string& unitId);
-    bool IsLoaded();
+    bool IsLoaded() { return load_.Ready(); }
     void Show();
-    AdLoadState state() const { return state_; }
+    AdLoadState state() const { return load_.state; }
     const std::string& unitId() const { return unit_; }
 
     AdEvent OnAdLoaded, OnAdFailedToLoad, OnAdOpening, OnAdStarted, OnAdRewarded, OnAdClosed,
@@ -80,11 +91,8 @@ public:
     void ResetForTests();
 
 private:
-    void Resolve();
     std::string unit_;
-    AdLoadState state_ = AdLoadState::None;
-    double readyAt_ = 0;
-    bool willFail_ = false;
+    AdLoad load_{OnAdLoaded, OnAdFailedToLoad};
 };
 
 enum class AdSize { Banner, MediumRectangle, SmartBanner };
