@@ -23,6 +23,7 @@ void Pila::Start() {
     if (regex.IsMatch(Engine::Current().scenes().activeScene().name())) range = rangeNigth;
     localScaleIni = transform().localScale();
     if (luz) luz->range = range;
+    capaSuelo_ = LayerMask::GetMask({"CapaSuelo"});
     // Fixed world lines, rising from lower left to upper right on each side of the centre.
     const Vector3 p = transform().position();
     vectOrigUp = {p.x - 0.7f, p.y - 0.35f, 0};
@@ -37,9 +38,8 @@ bool Pila::EsPersonaje(const RaycastHit2D& hit) {
 
 void Pila::Update() {
     if (ocultado) return;
-    const int mask = LayerMask::GetMask({"CapaSuelo"});
-    rayoUp = Physics2D::Linecast(vectOrigUp, vectDestUp, mask);
-    rayoDown = Physics2D::Linecast(vectOrigDown, vectDestDown, mask);
+    rayoUp = Physics2D::Linecast(vectOrigUp, vectDestUp, capaSuelo_);
+    rayoDown = Physics2D::Linecast(vectOrigDown, vectDestDown, capaSuelo_);
     // Once per frame, even when both lines see the hero.
     if (EsPersonaje(rayoUp) || EsPersonaje(rayoDown)) AumentarBateria();
 }

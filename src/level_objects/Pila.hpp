@@ -46,6 +46,7 @@ public:
 
 private:
     static bool EsPersonaje(const RaycastHit2D& hit);
+    int capaSuelo_ = 0;
 };
 
 } // namespace lb
