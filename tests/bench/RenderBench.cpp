@@ -125,7 +125,9 @@ void BM_RenderBaseline(benchmark::State& state) {
         v.push_back({{cx + half, cy + half}, white, {u1, v1}});
         v.push_back({{cx + half, cy - half}, white, {u1, 0}});
         v.push_back({{cx - half, cy - half}, white, {0, 0}});
-        for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+        // Split along the diagonal that lets the software renderer copy each upright quad
+        // as a scaled rectangle, its fastest way and the one the world view takes too.
+        for (int i : {0, 1, 3, 1, 2, 3}) idx.push_back(base + i);
     }
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 48, 77, 120, 255);

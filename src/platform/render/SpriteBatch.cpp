@@ -1,6 +1,7 @@
 #include "platform/render/SpriteBatch.hpp"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 
 namespace lb {
@@ -9,14 +10,48 @@ namespace {
 unsigned char Byte(float v) { return static_cast<unsigned char>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255)); }
 } // namespace
 
-void SpriteBatch::Begin(SDL_Renderer* renderer) {
+void SpriteBatch::Begin(SDL_Renderer* renderer, float width, float height) {
+    if (renderer != renderer_) {
+        SDL_RendererInfo info{};
+        software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    }
     renderer_ = renderer;
+    width_ = width;
+    height_ = height;
     texture_ = nullptr;
     xy_.clear();
     rgba_.clear();
     uv_.clear();
     indices_.clear();
     batches_ = quads_ = 0;
+}
+
+namespace {
+// Triangles of SDL's software renderer map textures accurately up to about this size (in
+// logical pixels); larger ones come out visibly shifted, so quads are cut into cells no
+// larger than this.
+constexpr float kMaxCell = 64;
+constexpr int kMaxCellsPerSide = 32;
+
+SpriteBatch::Vertex Mix(const SpriteBatch::Vertex& a, const SpriteBatch::Vertex& b, float t) {
+    auto lerp = [t](float x, float y) { return x + (y - x) * t; };
+    return {{lerp(a.screen.x, b.screen.x), lerp(a.screen.y, b.screen.y)},
+            {lerp(a.uv.x, b.uv.x), lerp(a.uv.y, b.uv.y)},
+            {lerp(a.color.r, b.color.r), lerp(a.color.g, b.color.g), lerp(a.color.b, b.color.b),
+             lerp(a.color.a, b.color.a)}};
+}
+} // namespace
+
+void SpriteBatch::Push(const Vertex& q) {
+    xy_.push_back(q.screen.x);
+    xy_.push_back(q.screen.y);
+    uv_.push_back(q.uv.x);
+    uv_.push_back(q.uv.y);
+    rgba_.push_back(Byte(q.color.r));
+    rgba_.push_back(Byte(q.color.g));
+    rgba_.push_back(Byte(q.color.b));
+    rgba_.push_back(Byte(q.color.a));
+    opaque_ = opaque_ && rgba_.back() == 255;
 }
 
 void SpriteBatch::Quad(SDL_Texture* texture, Blend blend, const Vertex (&v)[4]) {
@@ -28,19 +63,58 @@ void SpriteBatch::Quad(SDL_Texture* texture, Blend blend, const Vertex (&v)[4]) 
         opaque_ = true;
     }
     const int base = static_cast<int>(xy_.size() / 2);
-    for (const Vertex& q : v) {
-        xy_.push_back(q.screen.x);
-        xy_.push_back(q.screen.y);
-        uv_.push_back(q.uv.x);
-        uv_.push_back(q.uv.y);
-        rgba_.push_back(Byte(q.color.r));
-        rgba_.push_back(Byte(q.color.g));
-        rgba_.push_back(Byte(q.color.b));
-        rgba_.push_back(Byte(q.color.a));
-        opaque_ = opaque_ && rgba_.back() == 255;
-    }
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
     ++quads_;
+    // SDL's software renderer turns a pair of triangles that form an upright rectangle into
+    // a scaled copy, which is fast and exact when the image is not turned on it; it is
+    // given such quads as they are, split along the 1-3 diagonal that it recognises.
+    const bool upright = v[0].screen.y == v[1].screen.y && v[1].screen.x == v[2].screen.x &&
+                         v[2].screen.y == v[3].screen.y && v[3].screen.x == v[0].screen.x &&
+                         v[0].uv.y == v[1].uv.y && v[1].uv.x == v[2].uv.x;
+    if (upright) {
+        if (!software_) {
+            for (const Vertex& q : v) Push(q);
+        } else {
+            // The software renderer copies whole pixels anyway; a size off by a rounding
+            // error would make it stretch the image instead of copying it, several times
+            // slower. So its rectangles are snapped, keeping their size exact.
+            Vertex s[4] = {v[0], v[1], v[2], v[3]};
+            const float x0 = std::round(v[0].screen.x), y0 = std::round(v[0].screen.y);
+            const float x1 = x0 + std::round(v[1].screen.x - v[0].screen.x);
+            const float y1 = y0 + std::round(v[3].screen.y - v[0].screen.y);
+            s[0].screen = {x0, y0};
+            s[1].screen = {x1, y0};
+            s[2].screen = {x1, y1};
+            s[3].screen = {x0, y1};
+            for (const Vertex& q : s) Push(q);
+        }
+        for (int i : {0, 1, 3, 1, 2, 3}) indices_.push_back(base + i);
+        return;
+    }
+    // Everything else is drawn as triangles, each cell of the quad as a fan about its
+    // centre: a cell never reads as a rectangle (whose quarter-turned image the renderer
+    // would copy unturned) and stays small enough to be mapped accurately.
+    const float du = Vector2::Distance(v[0].screen, v[1].screen), dv = Vector2::Distance(v[0].screen, v[3].screen);
+    const int nu = std::clamp(static_cast<int>(std::ceil(du / kMaxCell)), 1, kMaxCellsPerSide);
+    const int nv = std::clamp(static_cast<int>(std::ceil(dv / kMaxCell)), 1, kMaxCellsPerSide);
+    auto at = [&](float s, float t) { return Mix(Mix(v[0], v[1], s), Mix(v[3], v[2], s), t); };
+    for (int j = 0; j < nv; ++j) {
+        for (int i = 0; i < nu; ++i) {
+            const float s0 = static_cast<float>(i) / nu, s1 = static_cast<float>(i + 1) / nu;
+            const float t0 = static_cast<float>(j) / nv, t1 = static_cast<float>(j + 1) / nv;
+            const Vertex cell[5] = {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1), at((s0 + s1) / 2, (t0 + t1) / 2)};
+            float minX = cell[0].screen.x, maxX = minX, minY = cell[0].screen.y, maxY = minY;
+            for (const Vertex& c : cell) {
+                minX = std::min(minX, c.screen.x);
+                maxX = std::max(maxX, c.screen.x);
+                minY = std::min(minY, c.screen.y);
+                maxY = std::max(maxY, c.screen.y);
+            }
+            if (maxX < 0 || maxY < 0 || minX > width_ || minY > height_) continue;
+            const int first = static_cast<int>(xy_.size() / 2);
+            for (const Vertex& c : cell) Push(c);
+            for (int k : {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4}) indices_.push_back(first + k);
+        }
+    }
 }
 
 void SpriteBatch::Flush() {

@@ -20,8 +20,9 @@ public:
         Color color;
     };
 
-    void Begin(SDL_Renderer* renderer);
-    // Vertices in order around the quad (two triangles: 0-1-2 and 0-2-3).
+    // Starts a frame of drawing into a view of the given size (logical pixels).
+    void Begin(SDL_Renderer* renderer, float width = 1280, float height = 720);
+    // Vertices in order around the quad; the part outside the view is cut off.
     void Quad(SDL_Texture* texture, Blend blend, const Vertex (&v)[4]);
     void Flush();
 
@@ -29,10 +30,13 @@ public:
     int quads() const { return quads_; }
 
 private:
+    void Push(const Vertex& v);
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     Blend blend_ = Blend::Alpha;
     bool opaque_ = true; // every vertex so far has alpha 1
+    float width_ = 1280, height_ = 720;
+    bool software_ = false; // SDL's software renderer: upright quads are snapped to pixels
     std::vector<float> xy_;           // positions, 2 per vertex
     std::vector<unsigned char> rgba_; // colours, 4 per vertex
     std::vector<float> uv_;

@@ -1,7 +1,8 @@
 #pragma once
 // A tiny world for rendering tests: an engine with an empty scene, a generated sprite sheet
-// (solid 10x10 pixel sprites at 10 pixels per unit, and a two-colour "halves" sprite whose
-// left half is red and right half blue), a main camera 100 logical pixels per world unit,
+// (solid 10x10 pixel sprites at 10 pixels per unit, a two-colour "halves" sprite whose
+// left half is red and right half blue, and a 2x2 unit "quadrants" sprite: red, green over
+// blue, white), a main camera 100 logical pixels per world unit,
 // and a headless screenshot read back for pixel sampling.
 #include "platform/App.hpp"
 #include "platform/Engine.hpp"
@@ -105,7 +106,7 @@ protected:
 
 private:
     void WriteSheet() {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
         auto fill = [&](int x, int y, int w, int h, Uint8 r, Uint8 g, Uint8 b) {
             SDL_Rect rc{x, y, w, h};
             SDL_FillRect(s, &rc, SDL_MapRGBA(s->format, r, g, b, 255));
@@ -117,6 +118,10 @@ private:
         fill(30, 0, 10, 10, 0, 0, 255);
         fill(0, 10, 10, 10, 255, 0, 0);
         fill(10, 10, 10, 10, 0, 0, 255);
+        fill(0, 20, 10, 10, 255, 0, 0);     // quadrants: top-left red,
+        fill(10, 20, 10, 10, 0, 255, 0);    // top-right green,
+        fill(0, 30, 10, 10, 0, 0, 255);     // bottom-left blue,
+        fill(10, 30, 10, 10, 255, 255, 255); // bottom-right white
         const auto base = dir_ / "resources" / "Test" / "Sheet";
         IMG_SavePNG(s, (base.string() + ".png").c_str());
         SDL_FreeSurface(s);
@@ -126,7 +131,8 @@ private:
             {"name": "green", "x": 10, "y": 0, "w": 10, "h": 10},
             {"name": "white", "x": 20, "y": 0, "w": 10, "h": 10},
             {"name": "blue", "x": 30, "y": 0, "w": 10, "h": 10},
-            {"name": "halves", "x": 0, "y": 10, "w": 20, "h": 10}]})",
+            {"name": "halves", "x": 0, "y": 10, "w": 20, "h": 10},
+            {"name": "quadrants", "x": 0, "y": 20, "w": 20, "h": 20}]})",
                    f);
         std::fclose(f);
     }

@@ -79,6 +79,95 @@ INSTANTIATE_TEST_SUITE_P(
                       MirrorCase{"flipX on a turned object", {0, 180, 0}, {1, 1, 1}, true, false}),
     CaseName<RenderMirrorTest::ParamType>);
 
+struct QuadrantCase {
+    const char* what;
+    Vector3 euler;
+    Vector3 scale;
+    bool flipX, flipY;
+    // Colours seen at the top-left, top-right, bottom-left and bottom-right of the screen.
+    const char* seen;
+};
+
+class RenderQuadrantTest : public RenderSpriteTest, public ::testing::WithParamInterface<QuadrantCase> {};
+
+// Each quadrant is sampled on both sides of both diagonals, so both triangles of the quad
+// must map the image the same way.
+TEST_P(RenderQuadrantTest, WholeImageMapsOntoTheQuad) {
+    const QuadrantCase& c = GetParam();
+    SpriteRenderer* sr = AddSprite("quadrants", {0, 0, 0});
+    sr->transform().SetLocalRotation(Quaternion::Euler(c.euler.x, c.euler.y, c.euler.z));
+    sr->transform().SetLocalScale(c.scale); // 2 units times 3: 600 px across
+    sr->flipX = c.flipX;
+    sr->flipY = c.flipY;
+    Capture();
+    auto name = [](Rgb p) {
+        return IsColour(p, 255, 0, 0)       ? 'r'
+               : IsColour(p, 0, 255, 0)     ? 'g'
+               : IsColour(p, 0, 0, 255)     ? 'b'
+               : IsColour(p, 255, 255, 255) ? 'w'
+                                            : '?';
+    };
+    const Vector2 quadrant[4] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    for (int q = 0; q < 4; ++q) {
+        for (Vector2 at : {Vector2{0.6f, 2.4f}, Vector2{2.4f, 0.6f}, Vector2{1.5f, 1.5f}}) {
+            const Vector2 w{quadrant[q].x * at.x, quadrant[q].y * at.y};
+            EXPECT_EQ(name(PixelAt(w)), c.seen[q]) << c.what << " at (" << w.x << ", " << w.y << ")";
+        }
+    }
+}
+
+// The same image in a large atlas of its own (1024x512 at 64 px per unit: 16 x 8 units),
+// drawn as a wide view-filling quad, as backgrounds are.
+TEST_F(RenderSpriteTest, LargeImageBeyondTheViewMapsOntoTheQuad) {
+    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 1024, 512, 32, SDL_PIXELFORMAT_ARGB8888);
+    const struct {
+        SDL_Rect r;
+        Uint8 c[3];
+    } quads[] = {{{0, 0, 512, 256}, {255, 0, 0}},
+                 {{512, 0, 512, 256}, {0, 255, 0}},
+                 {{0, 256, 512, 256}, {0, 0, 255}},
+                 {{512, 256, 512, 256}, {255, 255, 255}}};
+    for (const auto& q : quads) SDL_FillRect(big, &q.r, SDL_MapRGBA(big->format, q.c[0], q.c[1], q.c[2], 255));
+    ASSERT_EQ(IMG_SavePNG(big, (dir_ / "resources" / "Test" / "Big.png").c_str()), 0);
+    SDL_FreeSurface(big);
+    std::FILE* f = std::fopen((dir_ / "resources" / "Test" / "Big.json").c_str(), "w");
+    std::fputs(R"({"pixelsPerUnit": 64, "sprites": [{"name": "q", "x": 0, "y": 0, "w": 1024, "h": 512}]})", f);
+    std::fclose(f);
+    for (Vector3 scale : {Vector3{1, 1, 1}, Vector3{0.85f, 1, 1}, Vector3{1.2f, 0.5f, 1}}) {
+        SpriteRenderer* sr = AddSprite("red", {0, 0, 0});
+        sr->sprite = Resources::LoadSprite("Test/Big:q");
+        sr->transform().SetLocalScale(scale);
+        Capture();
+        const float h = 2 * scale.y; // half height of the quad, world units
+        for (Vector2 at : {Vector2{0.3f, 0.1f}, Vector2{5.5f, 0.2f}, Vector2{3.0f, 0.8f}, Vector2{6.2f, 0.9f}}) {
+            const Vector2 y{at.x, at.y * h};
+            EXPECT_RGB(PixelAt({-y.x, y.y}), 255, 0, 0) << scale.x << "x" << scale.y << " at " << -y.x << "," << y.y;
+            EXPECT_RGB(PixelAt({y.x, y.y}), 0, 255, 0) << scale.x << "x" << scale.y << " at " << y.x << "," << y.y;
+            EXPECT_RGB(PixelAt({-y.x, -y.y}), 0, 0, 255) << scale.x << "x" << scale.y << " at " << -y.x << "," << -y.y;
+            EXPECT_RGB(PixelAt({y.x, -y.y}), 255, 255, 255) << scale.x << "x" << scale.y << " at " << y.x << "," << -y.y;
+        }
+        scene_->DestroyImmediate(sr->gameObject());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenderQuads, RenderQuadrantTest,
+    ::testing::Values(QuadrantCase{"as placed", {0, 0, 0}, {3, 3, 1}, false, false, "rgbw"},
+                      QuadrantCase{"half turn about y", {0, 180, 0}, {3, 3, 1}, false, false, "grwb"},
+                      QuadrantCase{"flipX", {0, 0, 0}, {3, 3, 1}, true, false, "grwb"},
+                      QuadrantCase{"flipY", {0, 0, 0}, {3, 3, 1}, false, true, "bwrg"},
+                      QuadrantCase{"flipX and flipY", {0, 0, 0}, {3, 3, 1}, true, true, "wbgr"},
+                      QuadrantCase{"negative y scale", {0, 0, 0}, {3, -3, 1}, false, false, "bwrg"},
+                      QuadrantCase{"quarter turn about z", {0, 0, 90}, {3, 3, 1}, false, false, "gwrb"},
+                      QuadrantCase{"half turn about z", {0, 0, 180}, {3, 3, 1}, false, false, "wbgr"},
+                      QuadrantCase{"turned and spun", {0, 180, 90}, {3, 3, 1}, false, false, "wgbr"},
+                      // Larger than the view: clipped by the screen edges.
+                      QuadrantCase{"beyond the view", {0, 0, 0}, {8, 8, 1}, false, false, "rgbw"},
+                      QuadrantCase{"beyond the view, mirrored", {0, 180, 0}, {8, 8, 1}, false, false, "grwb"},
+                      QuadrantCase{"beyond the view, flipped", {0, 0, 0}, {8, 8, 1}, false, true, "bwrg"},
+                      QuadrantCase{"beyond the view, spun", {0, 0, 90}, {8, 8, 1}, false, false, "gwrb"}),
+    CaseName<RenderQuadrantTest::ParamType>);
+
 TEST_F(RenderSpriteTest, MirroringComposesWithTurnsAppliedToTheCurrentRotation) {
     SpriteRenderer* sr = AddSprite("halves", {0, 0, 0});
     Transform& t = sr->transform();
