@@ -14,7 +14,9 @@ void TitleScreen::Load(Fields& f) {
     if (nivel < 1) f.Fail("nivel", "the title starts a level, scene 1 or later");
 }
 
-void TitleScreen::Start() { levelManager_ = LevelManager::Find(); }
+void TitleScreen::Start() {
+    levelManager_ = LevelManager::Find();
+}
 
 void TitleScreen::Update() {
     const Input& in = Engine::Current().input();

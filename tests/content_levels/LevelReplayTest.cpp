@@ -1,6 +1,6 @@
-// The recorded first-level replay, played by the program itself (RunGame, headless): a
-// jump from the on-screen button, an air jump, a fall into the kill zone, and the respawn
-// at the start point. Each row stops the same replay at another frame.
+// The recorded first-level replays, played by the program itself (RunGame, headless): one
+// jumps from the on-screen button, jumps in the air, falls into the kill zone and respawns
+// at the start point; the other plays the level through to the socket.
 #include "app/RunGame.hpp"
 #include "platform/App.hpp"
 
@@ -23,9 +23,10 @@ struct Checkpoint {
     float minVy, maxVy; // its vertical speed
 };
 
-nlohmann::json RunReplay(int frames) {
-    const auto data = std::filesystem::temp_directory_path() / ("lastbar-replay-" + std::to_string(::getpid()));
-    const std::string replay = App::DefaultAssetDir() + "/replays/Nivel_1.replay";
+nlohmann::json RunReplay(const std::string& name, int frames) {
+    const auto data =
+        std::filesystem::temp_directory_path() / ("lastbar-replay-" + std::to_string(::getpid()));
+    const std::string replay = App::DefaultAssetDir() + "/replays/" + name + ".replay";
     std::ostringstream out, err;
     const int status = RunGame({"--headless", "--scene", "Nivel_1", "--replay", replay, "--frames",
                                 std::to_string(frames), "--state", "--data-dir", data.string()},
@@ -46,7 +47,8 @@ TEST(ContentLevels, RecordedReplayJumpsTwiceFallsIntoTheKillZoneAndRespawns) {
     };
     for (const Checkpoint& c : rows) {
         SCOPED_TRACE(std::string(c.what) + " (frame " + std::to_string(c.frame) + ")");
-        const nlohmann::json s = RunReplay(c.frame);
+        // Each row stops the same replay at another frame.
+        const nlohmann::json s = RunReplay("Nivel_1", c.frame);
         ASSERT_TRUE(s.is_object());
         EXPECT_EQ(s["frame"], c.frame);
         EXPECT_EQ(s["sceneName"], "Nivel_1");
@@ -67,6 +69,16 @@ TEST(ContentLevels, RecordedReplayJumpsTwiceFallsIntoTheKillZoneAndRespawns) {
             EXPECT_EQ(s["battery"], 1) << "refilled to the level recorded at the start point";
         }
     }
+}
+
+TEST(ContentLevels, LevelOneCanBePlayedThroughToTheSocket) {
+    const nlohmann::json s = RunReplay("Nivel_1_completo", 900);
+    ASSERT_TRUE(s.is_object());
+    EXPECT_EQ(s["charger"], "stowed") << "carried into the socket";
+    EXPECT_EQ(s["nivelFinalizado"], true);
+    EXPECT_EQ(s["vivo"], false) << "the hero is hidden at the end";
+    EXPECT_EQ(s["lives"], 3) << "no gap was missed";
+    EXPECT_GT(s["player"]["x"].get<float>(), 380) << "at the socket by the end wall";
 }
 
 } // namespace

@@ -29,7 +29,8 @@ public:
         lb::PresentationOptions options;
         options.headless = true;
         std::string error;
-        installed_ = lb::InstallPresentation(engine, options, error) && lb::InstallContentLoader(engine, &error);
+        installed_ =
+            lb::InstallPresentation(engine, options, error) && lb::InstallContentLoader(engine, &error);
         EXPECT_TRUE(installed_) << error;
     }
     ~LevelRun() {
@@ -48,7 +49,8 @@ public:
         return ok;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            engine.Frame(1.0f / 60.0f);
     }
     lb::Scene& scene() { return engine.scenes().activeScene(); }
     int sceneCount() { return engine.scenes().sceneCountInBuildSettings(); }

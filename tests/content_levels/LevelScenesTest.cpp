@@ -44,19 +44,22 @@ TEST_F(ContentLevels, EveryLevelSceneFindsItsWholeCast) {
         EXPECT_TRUE(lm->canInfoObj && lm->canInfo && lm->barraVida && lm->barraBateria && lm->animatorInfo);
         EXPECT_EQ(lm->arrayVidas.size(), 3u);
         EXPECT_TRUE(lm->txtNivel && lm->batCargando && lm->imgInfo && lm->audio && lm->adsController);
-        for (const char* text : {"TxtTitulo", "TxtSigNivel", "TxtCreditos", "TxtResetNivel", "TxtMenuPrincipal"})
+        for (const char* text :
+             {"TxtTitulo", "TxtSigNivel", "TxtCreditos", "TxtResetNivel", "TxtMenuPrincipal"})
             EXPECT_NE(lm->TextoFinNivel(text), nullptr) << text;
         // Wired on creation: the charging bar hidden, the level name shown.
         EXPECT_FALSE(lm->batCargando->gameObject().activeSelf());
         EXPECT_FALSE(lm->imgInfo->enabled());
-        EXPECT_EQ(lm->txtNivel->text, index == run.sceneCount() - 1 ? "Tutorial" : "Nivel " + std::to_string(index));
+        EXPECT_EQ(lm->txtNivel->text,
+                  index == run.sceneCount() - 1 ? "Tutorial" : "Nivel " + std::to_string(index));
         // The in-level screens are out of view until they are needed.
         EXPECT_FALSE(lm->spRendererGameOver->enabled());
         EXPECT_FALSE(lm->canFinNivel->enabled());
 
         auto* stats = run.Component<EstadistJuego>("CanvasInfo");
         ASSERT_NE(stats, nullptr);
-        EXPECT_TRUE(stats->txtPuntosNiv && stats->txtItemsNiv && stats->canItemObj && stats->canItemSpRenderer);
+        EXPECT_TRUE(stats->txtPuntosNiv && stats->txtItemsNiv && stats->canItemObj &&
+                    stats->canItemSpRenderer);
         // With no item at all the items-completed panel would open at once and hold play.
         EXPECT_GT(stats->NumItems(), 0);
         EXPECT_FALSE(stats->canItemSpRenderer->enabled());
@@ -115,7 +118,8 @@ TEST_F(ContentLevels, WithNoInputTheBatteryTakesEveryLifeAndNothingElseDoes) {
     EXPECT_TRUE(lm->nivelFinalizado);
     EXPECT_FALSE(lm->vivo);
     EXPECT_TRUE(lm->spRendererGameOver->enabled()) << "the game-over picture shows";
-    EXPECT_NEAR(lm->canGameOverObj->transform().position().x, lm->canInfoObj->transform().position().x, 0.01f);
+    EXPECT_NEAR(lm->canGameOverObj->transform().position().x, lm->canInfoObj->transform().position().x,
+                0.01f);
 }
 
 } // namespace
