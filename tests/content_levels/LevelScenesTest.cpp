@@ -66,7 +66,7 @@ TEST_F(ContentLevels, EveryLevelSceneFindsItsWholeCast) {
 
         Personaje& hero = *lm->personaje;
         EXPECT_TRUE(hero.animator && hero.rigid2d && hero.audioSour && hero.levelManager && hero.joystick);
-        EXPECT_TRUE(hero.Pierna_Der && hero.Pierna_Izq && hero.salidaDisparo);
+        EXPECT_TRUE(hero.Pierna_Der && hero.Pierna_Izq && hero.salidaDisparo && hero.disparo);
         EXPECT_TRUE(hero.salidaDisparo->IsChildOf(&hero.transform())) << "the muzzle turns with the hero";
         EXPECT_TRUE(run.scene().FindWithTag("Player") && run.scene().FindWithTag("Cabeza"));
     }
