@@ -40,6 +40,17 @@ std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(int width, int height, 
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
+    // With no display SDL falls back to drivers that show nothing; a window nobody can see
+    // is no window. Asking for such a driver by name (SDL_VIDEODRIVER) still gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                                      SDL_strcmp(driver, "evdev") == 0);
+    if (invisible && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = std::string("no display: set DISPLAY, or run with --headless");
+        return nullptr;
+    }
     std::unique_ptr<RenderBackend> b(new RenderBackend());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     b->window_ = SDL_CreateWindow("Last Bar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : kWidth,
