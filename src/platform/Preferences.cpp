@@ -2,10 +2,9 @@
 
 #include "platform/AtomicFile.hpp"
 #include "platform/Log.hpp"
+#include "platform/TextFile.hpp"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace lb {
 
@@ -13,11 +12,9 @@ void Preferences::Open(std::string path) {
     path_ = std::move(path);
     ints_.clear();
     strings_.clear();
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return; // no file yet: defaults
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+    const std::optional<std::string> text = ReadTextFile(path_);
+    if (!text) return; // no file yet: defaults
+    const auto j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Line("Preferences file is corrupt, using defaults: " + path_);
         return;

@@ -3,10 +3,9 @@
 #include "platform/Engine.hpp"
 #include "platform/EngineSystem.hpp"
 #include "platform/Scene.hpp"
+#include "platform/TextFile.hpp"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace lb {
 
@@ -21,14 +20,12 @@ void SceneManager::Shutdown() {
 }
 
 bool SceneManager::LoadBuildList(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadTextFile(file);
+    if (!text) {
         error = file + ": cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+    const auto j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
         error = file + ": field \"scenes\": expected a list of scene paths";
         return false;

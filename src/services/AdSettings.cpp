@@ -3,12 +3,11 @@
 #include "platform/App.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
+#include "platform/TextFile.hpp"
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace lb {
 namespace {
@@ -17,11 +16,9 @@ std::unique_ptr<AdSettings> g_settings;
 
 AdSettings AdSettings::Load(const std::string& file, std::string* error) {
     AdSettings s;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    if (in) ss << in.rdbuf();
-    const auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (!in || j.is_discarded() || !j.is_object()) {
+    const std::optional<std::string> text = ReadTextFile(file);
+    const auto j = nlohmann::json::parse(text.value_or(std::string()), nullptr, false);
+    if (!text || j.is_discarded() || !j.is_object()) {
         if (error) *error = file + ": cannot be read as advert settings";
         return s;
     }

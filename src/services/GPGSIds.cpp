@@ -3,11 +3,10 @@
 #include "platform/App.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
+#include "platform/TextFile.hpp"
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace lb {
 
@@ -17,11 +16,9 @@ const std::map<std::string, std::string>& Settings() {
         std::map<std::string, std::string> out;
         const std::string dir = Engine::HasCurrent() ? Engine::Current().app().assetDir() : App::DefaultAssetDir();
         const std::string file = dir + "/settings/gpgs.json";
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return out; // no registration yet: every identifier keeps its name
-        std::stringstream ss;
-        ss << in.rdbuf();
-        const auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+        const std::optional<std::string> text = ReadTextFile(file);
+        if (!text) return out; // no registration yet: every identifier keeps its name
+        const auto j = nlohmann::json::parse(*text, nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
             Log::Line(file + ": cannot be read as game-service identifiers");
             return out;

@@ -2,14 +2,13 @@
 
 #include "platform/App.hpp"
 #include "platform/Engine.hpp"
+#include "platform/TextFile.hpp"
 #include "platform/render/Resources.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
 namespace lb {
@@ -297,14 +296,12 @@ AnimatorControllerRef AnimatorController::Load(const std::string& name, std::str
     if (auto it = g_cache.find(name); it != g_cache.end()) return it->second;
     const std::string dir = Engine::HasCurrent() ? Engine::Current().app().assetDir() : App::DefaultAssetDir();
     const std::string file = dir + "/animations/" + name + ".json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadTextFile(file);
+    if (!text) {
         error = file + ": cannot read the animation controller";
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto ctl = Parse(ss.str(), file, error);
+    auto ctl = Parse(*text, file, error);
     if (ctl) g_cache.emplace(name, ctl);
     return ctl;
 }

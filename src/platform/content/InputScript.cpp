@@ -1,12 +1,11 @@
 #include "platform/content/InputScript.hpp"
 
 #include "platform/Fields.hpp"
+#include "platform/TextFile.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace lb {
 
@@ -143,11 +142,9 @@ InputScript InputScript::Parse(std::string_view text, const std::string& file) {
 }
 
 InputScript InputScript::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path);
+    const std::optional<std::string> text = ReadTextFile(path);
+    if (!text) throw ContentError(path + ": cannot be read");
+    return Parse(*text, path);
 }
 
 void InputScript::Add(ScriptEvent e) {

@@ -1,11 +1,10 @@
 #include "platform/content/JsonDocument.hpp"
 
 #include "platform/Fields.hpp"
+#include "platform/TextFile.hpp"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace lb {
 
@@ -56,12 +55,9 @@ JsonDocumentRef ParseJsonDocument(const std::string& text, std::string file) {
 }
 
 JsonDocumentRef LoadJsonDocument(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw ContentError(path + ": cannot be read");
-    return ParseJsonDocument(ss.str(), path);
+    const std::optional<std::string> text = ReadTextFile(path);
+    if (!text) throw ContentError(path + ": cannot be read");
+    return ParseJsonDocument(*text, path);
 }
 
 bool JsonToFloat(const nlohmann::json& j, float& out) {

@@ -2,12 +2,11 @@
 
 #include "platform/App.hpp"
 #include "platform/Log.hpp"
+#include "platform/TextFile.hpp"
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace lb {
 
@@ -78,14 +77,12 @@ std::uint32_t PhysicsSettings::CollisionMask(int layer) const {
 }
 
 bool PhysicsSettings::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadTextFile(path);
+    if (!text) {
         error = path + ": cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+    const auto j = nlohmann::json::parse(*text, nullptr, false);
     auto fail = [&](const std::string& field, const std::string& what) {
         error = path + ": field \"" + field + "\": " + what;
         return false;

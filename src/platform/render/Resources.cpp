@@ -3,12 +3,12 @@
 #include "platform/App.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
+#include "platform/TextFile.hpp"
 #include "platform/audio/ClipLength.hpp"
 
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace lb::Resources {
 namespace {
@@ -24,15 +24,13 @@ std::vector<SpriteRef> LoadAllSprites(const std::string& resourcePath) {
     if (auto it = g_sheets.find(resourcePath); it != g_sheets.end()) return it->second;
     std::vector<SpriteRef> out;
     const std::string file = Root() + resourcePath + ".json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadTextFile(file);
+    if (!text) {
         Log::Line("Sprite sheet not found: " + resourcePath);
         g_sheets[resourcePath] = out;
         return out;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+    const auto j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("sprites") || !j["sprites"].is_array()) {
         Log::Line(file + ": field \"sprites\": expected a list of sprites");
         g_sheets[resourcePath] = out;

@@ -1,12 +1,11 @@
 #include "platform/render/SortingLayers.hpp"
 
 #include "platform/Log.hpp"
+#include "platform/TextFile.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 namespace lb {
 
@@ -29,14 +28,12 @@ void SortingLayers::Set(std::vector<std::string> backToFront) {
 }
 
 bool SortingLayers::LoadFrom(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadTextFile(file);
+    if (!text) {
         error = file + ": cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+    const auto j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         error = file + ": not a JSON object";
         return false;
