@@ -8,6 +8,7 @@
 #include "platform/Fields.hpp"
 #include "platform/Log.hpp"
 #include "platform/Presentation.hpp"
+#include "platform/physics/PhysicsSettings.hpp"
 #include "platform/StateReport.hpp"
 #include "platform/content/ContentLoader.hpp"
 #include "platform/content/InputRecorder.hpp"
@@ -85,6 +86,8 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
 
     RegisterAllComponents();
     std::string error;
+    // Project settings are content too: a broken physics file stops the run like a bad scene.
+    if (!PhysicsSettings::LoadProject(app.AssetPath("physics.json"), error)) return fail(error);
     PresentationOptions presentation;
     presentation.headless = cl.headless;
     presentation.screenshotPath = cl.screenshot;
