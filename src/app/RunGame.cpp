@@ -8,8 +8,10 @@
 #include "platform/Fields.hpp"
 #include "platform/Log.hpp"
 #include "platform/Presentation.hpp"
-#include "platform/physics/PhysicsSettings.hpp"
+#include "persistence/AccesoFicheros.hpp"
+#include "platform/Scene.hpp"
 #include "platform/StateReport.hpp"
+#include "platform/physics/PhysicsSettings.hpp"
 #include "platform/content/ContentLoader.hpp"
 #include "platform/content/InputRecorder.hpp"
 #include "platform/content/InputReplay.hpp"
@@ -61,6 +63,15 @@ bool LoadStartScene(Engine& engine, const CommandLine& cl, std::string& error) {
     return scenes.LoadNow(index, error);
 }
 
+// The save-file object is made by the menu scene and kept across loads; a run that starts
+// in a level (--scene, --scene-file) makes it here, so finished levels still save.
+void EnsureSaveFiles(Engine& engine) {
+    SceneManager& scenes = engine.scenes();
+    if (scenes.activeScene().Find("AccesoFicheros") || scenes.persistentScene().Find("AccesoFicheros")) return;
+    GameObject* g = scenes.activeScene().CreateObject("AccesoFicheros");
+    g->AddComponent<AccesoFicheros>(); // survives loads from its Awake
+}
+
 int Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     auto fail = [&](const std::string& message) {
         err << "lastbar: " << OneLine(message) << '\n';
@@ -103,6 +114,7 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         }
     }
     if (!LoadStartScene(engine, cl, error)) return fail(error);
+    EnsureSaveFiles(engine);
 
     std::unique_ptr<InputRecorder> recorder;
     if (!cl.record.empty()) {
