@@ -65,11 +65,10 @@ void Personaje::ControlVelocidad() {
 
 void Personaje::DetectKeys() {
     Input& in = Engine::Current().input();
-    if (!joystick) {
-        if (in.GetKeyDown(Key::Space)) Saltar();
-        return;
-    }
     if (in.GetKeyDown(Key::Space)) Saltar();
+    // The keyboard's shoot key does what the shoot button's message does.
+    if (in.GetKeyDown(Key::J)) Disparar();
+    if (!joystick) return;
     if (in.GetKeyUp(Key::D) && joystick->input.x != -1) joystick->SetInput({0, 0});
     if (in.GetKeyUp(Key::A) && joystick->input.x != 1) joystick->SetInput({0, 0});
     if (in.GetKeyDown(Key::A)) joystick->SetInput({-1, 0});

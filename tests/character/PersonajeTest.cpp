@@ -105,6 +105,22 @@ TEST_F(PersonajeTest, KeyboardDrivesTheJoystickVector) {
     EXPECT_GT(Vy(), 50.0f);
 }
 
+TEST_F(PersonajeTest, ShootKeyMakesAShotAtTheMuzzle) {
+    int shots = 0;
+    f.hero().disparo = std::make_shared<CodePrefab>("Shot", [&shots](Scene& s) {
+        ++shots;
+        return s.CreateObject("Shot");
+    });
+    Key(Key::J, true);
+    f.Frames(1);
+    Key(Key::J, false);
+    f.Frames(1);
+    EXPECT_EQ(shots, 1); // once per press, not per frame held
+    GameObject* shot = f.scene().Find("Shot");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_NEAR(shot->transform().position().x, f.hero().salidaDisparo->position().x, 1e-4);
+}
+
 TEST_F(PersonajeTest, HeldStillWhileRevivingAndZeroedWhenNotAlive) {
     f.lm().reviviendo = true;
     f.joystick().SetInput({1, 0});

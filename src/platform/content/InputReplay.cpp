@@ -2,6 +2,15 @@
 
 namespace lb {
 
+namespace {
+// The arrow keys work like A and D, as they do on the keyboard.
+void QueueWithAlias(Input& input, Key key, bool down) {
+    input.QueueKey(key, down);
+    if (key == Key::Left) input.QueueKey(Key::A, down);
+    if (key == Key::Right) input.QueueKey(Key::D, down);
+}
+} // namespace
+
 void InputReplay::Feed(Input& input, std::uint64_t frame) {
     const auto& events = script_.events();
     while (next_ < events.size() && events[next_].frame < frame)
@@ -11,10 +20,10 @@ void InputReplay::Feed(Input& input, std::uint64_t frame) {
         using A = ScriptEvent::Action;
         switch (e.action) {
         case A::Down:
-            input.QueueKey(e.key, true);
+            QueueWithAlias(input, e.key, true);
             break;
         case A::Up:
-            input.QueueKey(e.key, false);
+            QueueWithAlias(input, e.key, false);
             break;
         case A::Text:
             input.QueueText(e.text);
