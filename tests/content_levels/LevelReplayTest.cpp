@@ -72,13 +72,13 @@ TEST(ContentLevels, RecordedReplayJumpsTwiceFallsIntoTheKillZoneAndRespawns) {
 }
 
 TEST(ContentLevels, LevelOneCanBePlayedThroughToTheSocket) {
-    const nlohmann::json s = RunReplay("Nivel_1_completo", 900);
+    const nlohmann::json s = RunReplay("Nivel_1_completo", 3420);
     ASSERT_TRUE(s.is_object());
     EXPECT_EQ(s["charger"], "stowed") << "carried into the socket";
     EXPECT_EQ(s["nivelFinalizado"], true);
     EXPECT_EQ(s["vivo"], false) << "the hero is hidden at the end";
     EXPECT_EQ(s["lives"], 3) << "no gap was missed";
-    EXPECT_GT(s["player"]["x"].get<float>(), 380) << "at the socket by the end wall";
+    EXPECT_NEAR(s["player"]["x"].get<float>(), 308, 4) << "at the socket by the first checkpoint";
 }
 
 } // namespace

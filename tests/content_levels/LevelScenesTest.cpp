@@ -50,8 +50,11 @@ TEST_F(ContentLevels, EveryLevelSceneFindsItsWholeCast) {
         // Wired on creation: the charging bar hidden, the level name shown.
         EXPECT_FALSE(lm->batCargando->gameObject().activeSelf());
         EXPECT_FALSE(lm->imgInfo->enabled());
-        EXPECT_EQ(lm->txtNivel->text,
-                  index == run.sceneCount() - 1 ? "Tutorial" : "Nivel " + std::to_string(index));
+        // A night level keeps its capitals: "Nivel_3N" reads "Nivel 3N".
+        const std::string& name = run.scene().name();
+        const std::string shown = name.substr(0, name.find('_')) + " " + name.substr(name.find('_') + 1);
+        EXPECT_EQ(lm->txtNivel->text, index == run.sceneCount() - 1 ? "Tutorial" : shown);
+        if (index < run.sceneCount() - 1) EXPECT_EQ(shown.rfind("Nivel " + std::to_string(index), 0), 0u);
         // The in-level screens are out of view until they are needed.
         EXPECT_FALSE(lm->spRendererGameOver->enabled());
         EXPECT_FALSE(lm->canFinNivel->enabled());
