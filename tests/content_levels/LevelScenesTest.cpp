@@ -54,7 +54,9 @@ TEST_F(ContentLevels, EveryLevelSceneFindsItsWholeCast) {
         const std::string& name = run.scene().name();
         const std::string shown = name.substr(0, name.find('_')) + " " + name.substr(name.find('_') + 1);
         EXPECT_EQ(lm->txtNivel->text, index == run.sceneCount() - 1 ? "Tutorial" : shown);
-        if (index < run.sceneCount() - 1) EXPECT_EQ(shown.rfind("Nivel " + std::to_string(index), 0), 0u);
+        if (index < run.sceneCount() - 1) {
+            EXPECT_EQ(shown.rfind("Nivel " + std::to_string(index), 0), 0u);
+        }
         // The in-level screens are out of view until they are needed.
         EXPECT_FALSE(lm->spRendererGameOver->enabled());
         EXPECT_FALSE(lm->canFinNivel->enabled());
