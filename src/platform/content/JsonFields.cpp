@@ -187,7 +187,7 @@ void JsonFields::AddReference(ReferenceFixup::Kind kind, void* target, std::size
     context_.AddFixup(std::move(f));
 }
 
-void JsonFields::Read(std::string_view field, Ref<GameObject>& v) {
+template <class T> void JsonFields::ReadReference(std::string_view field, Ref<T>& v, ReferenceFixup::Kind kind) {
     const FieldSource* from = nullptr;
     const json* j = Find(field, &from);
     if (!j) return;
@@ -197,20 +197,15 @@ void JsonFields::Read(std::string_view field, Ref<GameObject>& v) {
     }
     if (!j->is_string()) FailAt(*from, field, "expected an object path" + Got(*j));
     v.reset();
-    AddReference(ReferenceFixup::Kind::Object, &v, 0, j->get<std::string>(), *from, field);
+    AddReference(kind, &v, 0, j->get<std::string>(), *from, field);
+}
+
+void JsonFields::Read(std::string_view field, Ref<GameObject>& v) {
+    ReadReference(field, v, ReferenceFixup::Kind::Object);
 }
 
 void JsonFields::Read(std::string_view field, Ref<Transform>& v) {
-    const FieldSource* from = nullptr;
-    const json* j = Find(field, &from);
-    if (!j) return;
-    if (j->is_null() || (j->is_string() && j->get_ref<const std::string&>().empty())) {
-        v.reset();
-        return;
-    }
-    if (!j->is_string()) FailAt(*from, field, "expected an object path" + Got(*j));
-    v.reset();
-    AddReference(ReferenceFixup::Kind::Transform, &v, 0, j->get<std::string>(), *from, field);
+    ReadReference(field, v, ReferenceFixup::Kind::Transform);
 }
 
 void JsonFields::Read(std::string_view field, std::vector<Ref<GameObject>>& v) {

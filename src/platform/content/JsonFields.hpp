@@ -39,6 +39,7 @@ private:
     // The value of a field and the layer it came from; null when no layer has it.
     const nlohmann::json* Find(std::string_view field, const FieldSource** from) const;
     [[noreturn]] void FailAt(const FieldSource& from, std::string_view field, const std::string& what) const;
+    template <class T> void ReadReference(std::string_view field, Ref<T>& v, ReferenceFixup::Kind kind);
     void AddReference(ReferenceFixup::Kind kind, void* target, std::size_t index, const std::string& path,
                       const FieldSource& from, std::string_view field);
 
