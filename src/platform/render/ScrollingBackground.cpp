@@ -27,13 +27,7 @@ bool ScrollingBackground::WorldBounds(WorldRect& out) const {
     const Pose2D pose = Pose2D::Of(transform());
     const Vector2 c[4] = {pose.Apply({-s.x / 2, -s.y / 2}), pose.Apply({s.x / 2, -s.y / 2}),
                           pose.Apply({s.x / 2, s.y / 2}), pose.Apply({-s.x / 2, s.y / 2})};
-    out = {c[0].x, c[0].y, c[0].x, c[0].y};
-    for (const Vector2& p : c) {
-        out.minX = std::min(out.minX, p.x);
-        out.maxX = std::max(out.maxX, p.x);
-        out.minY = std::min(out.minY, p.y);
-        out.maxY = std::max(out.maxY, p.y);
-    }
+    out = WorldRect::Around(c);
     return true;
 }
 

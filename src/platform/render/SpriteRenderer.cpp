@@ -40,13 +40,7 @@ bool SpriteRenderer::Corners(const Pose2D& pose, Vector2 (&out)[4]) const {
 bool SpriteRenderer::WorldBounds(WorldRect& out) const {
     Vector2 c[4];
     if (!Corners(Pose2D::Of(transform()), c)) return false;
-    out = {c[0].x, c[0].y, c[0].x, c[0].y};
-    for (const Vector2& p : c) {
-        out.minX = std::min(out.minX, p.x);
-        out.maxX = std::max(out.maxX, p.x);
-        out.minY = std::min(out.minY, p.y);
-        out.maxY = std::max(out.maxY, p.y);
-    }
+    out = WorldRect::Around(c);
     return true;
 }
 
