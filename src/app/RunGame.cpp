@@ -3,7 +3,7 @@
 #include "app/CommandLine.hpp"
 #include "app/InitialPlayer.hpp"
 #include "platform/App.hpp"
-#include "platform/ComponentRegistry.hpp"
+#include "app/RegisterAllComponents.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Fields.hpp"
 #include "platform/Log.hpp"
