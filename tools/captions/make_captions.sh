@@ -8,8 +8,20 @@
 # never reorder or remove a caption, only append.
 set -euo pipefail
 
+# The Spanish sheets (the scenes' own captions, same indices) go to Sprites/Textos/Español:
+#   tools/captions/make_captions.sh --es [OUTPUT_DIR]
+export LC_ALL=C.UTF-8 # one character per accented letter below
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-OUT=${1:-"$ROOT/assets/resources/Sprites/Textos/Inglés"}
+LANGUAGE=en
+if [[ ${1:-} == --es ]]; then
+    LANGUAGE=es
+    shift
+fi
+if [[ $LANGUAGE == es ]]; then
+    OUT=${1:-"$ROOT/assets/resources/Sprites/Textos/Español"}
+else
+    OUT=${1:-"$ROOT/assets/resources/Sprites/Textos/Inglés"}
+fi
 
 command -v rsvg-convert >/dev/null || {
     echo "make_captions: rsvg-convert not found (Debian package librsvg2-bin)" >&2
@@ -65,6 +77,21 @@ LETRAS=(
     "MUSIC ON"       # 26
 )
 
+# The same captions in Spanish, index for index.
+TITULOS_ES=(
+    "MENÚ PRINCIPAL" "CONTINUAR PARTIDA" "NUEVA PARTIDA" "PAUSA" "PUNTUACIONES"
+    "FIN DEL JUEGO" "GRACIAS" "¿ESTÁS SEGURO?"
+)
+TITULOS_2_ES=(
+    "¡TODOS LOS WIFIS!"
+)
+LETRAS_ES=(
+    "NUEVA PARTIDA" "BORRAR" "PARTIDA GUARDADA" "ACEPTAR" "PUNTUACIONES" "CANCELAR"
+    "CRÉDITOS" "NIVEL" "SALIR" "JUGADOR" "NOMBRE" "REINICIAR NIVEL" "ATRÁS"
+    "REINICIAR JUEGO" "JUGAR" "MENÚ PRINCIPAL" "LOGROS" "SALIR DEL JUEGO" "MARCADORES"
+    "REINTENTAR" "SÍ" "NO" "CONTINUAR" "CARGANDO" "PUNTOS" "SIN MÚSICA" "CON MÚSICA"
+)
+
 # Advance widths of DejaVu Sans Bold in thousandths of an em, for the characters the
 # captions use; they size each sprite to its caption.
 declare -A ADVANCE=(
@@ -73,6 +100,7 @@ declare -A ADVANCE=(
     [A]=774 [B]=763 [C]=734 [D]=831 [E]=684 [F]=684 [G]=821 [H]=837 [I]=373 [J]=373
     [K]=775 [L]=638 [M]=996 [N]=837 [O]=851 [P]=733 [Q]=851 [R]=771 [S]=721 [T]=683
     [U]=813 [V]=774 [W]=1104 [X]=771 [Y]=725 [Z]=726
+    [Á]=774 [É]=684 [Í]=373 [Ó]=851 [Ú]=813 [Ñ]=837 ["¡"]=457 ["¿"]=581
 )
 ASCENT=929   # thousandths of an em above the baseline
 LINE=1165    # ascent + descent
@@ -151,6 +179,12 @@ make_sheet() {
 }
 
 # Titles: warm gold; buttons and labels: white to ice blue. Both with a dark outline.
-make_sheet Titulos_Menus_Eng 72 5 "#FFF6B8" "#FFB81C" "#2A1240" "${TITULOS[@]}"
-make_sheet Titulos_Menus_2_Eng 72 5 "#FFF6B8" "#FFB81C" "#2A1240" "${TITULOS_2[@]}"
-make_sheet Letras_Menus_Eng 44 4 "#FFFFFF" "#A8E6FF" "#0E2340" "${LETRAS[@]}"
+if [[ $LANGUAGE == es ]]; then
+    make_sheet Titulos_Menus_Esp 72 5 "#FFF6B8" "#FFB81C" "#2A1240" "${TITULOS_ES[@]}"
+    make_sheet Titulos_Menus_2_Esp 72 5 "#FFF6B8" "#FFB81C" "#2A1240" "${TITULOS_2_ES[@]}"
+    make_sheet Letras_Menus_Esp 44 4 "#FFFFFF" "#A8E6FF" "#0E2340" "${LETRAS_ES[@]}"
+else
+    make_sheet Titulos_Menus_Eng 72 5 "#FFF6B8" "#FFB81C" "#2A1240" "${TITULOS[@]}"
+    make_sheet Titulos_Menus_2_Eng 72 5 "#FFF6B8" "#FFB81C" "#2A1240" "${TITULOS_2[@]}"
+    make_sheet Letras_Menus_Eng 44 4 "#FFFFFF" "#A8E6FF" "#0E2340" "${LETRAS[@]}"
+fi
