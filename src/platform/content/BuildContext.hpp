@@ -67,6 +67,23 @@ public:
     void DestroyCreated();
 
     void AddFixup(ReferenceFixup f) { fixups_.push_back(std::move(f)); }
+
+    // Override values may reach several components (a map property without a component
+    // name reaches every component of its object), so their fields are checked once the
+    // whole tree is built: each must be read by at least one component it reached.
+    void NoteOverrideUse(const FieldSource& source, const std::string& component,
+                         const std::vector<std::string>& asked);
+    // Throws ContentError naming the first override field no component read.
+    void CheckOverrideFields();
+
+private:
+    struct OverrideUse {
+        FieldSource source;
+        std::vector<std::string> components, known;
+    };
+    std::vector<OverrideUse> overrideUses_;
+
+public:
     // Resolves every waiting reference; throws ContentError in strict builds.
     void ResolveFixups();
 

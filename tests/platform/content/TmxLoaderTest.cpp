@@ -187,6 +187,13 @@ TEST_F(ContentTmx, BadMapsNameFileObjectAndField) {
         {good,
          R"(<object id="1" name="C1" type="Coin" x="0" y="0"><properties><property name="count" type="int" value="2.5"/></properties></object>)",
          "", "object \"C1\": field \"count\": \"2.5\" is not a valid int"},
+        {good,
+         R"(<object id="1" name="C1" type="Coin" x="0" y="0"><properties><property name="ContentProbe.sped" type="float" value="2"/></properties></object>)",
+         "", "map.tmx: object \"C1\": field \"sped\": unknown field"},
+        // A property without a component name reaches every component; none reads this one.
+        {good,
+         R"(<object id="1" name="C1" type="Coin" x="0" y="0"><properties><property name="lable" value="x"/></properties></object>)",
+         "", "object \"C1\": field \"lable\": unknown field: not read by \"ContentProbe\""},
         {good, R"(<object id="1" name="C1" type="Coin" x="zero" y="0"/>)", "",
          "object \"C1\": field \"x\": expected a number"},
         {good, "", R"(<tileset firstgid="5" source="missing.tsx"/>)", "field \"source\": cannot read"},
