@@ -13,6 +13,7 @@
 #include "platform/content/LayerNames.hpp"
 #include "platform/content/ObjectBuilder.hpp"
 #include "platform/render/Resources.hpp"
+#include "platform/render/TileChunkRenderer.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -495,20 +496,9 @@ private:
             }
             return;
         }
-        json& entries = doc->root["sprites"];
+        std::vector<TileChunkRenderer::Placement> placements;
+        placements.reserve(sprites.size());
         for (const json& s : sprites) {
-            const Tileset& ts = tilesets_[s[2].get<std::size_t>()];
-            const int local = s[3].get<int>();
-            json e = {{"type", "SpriteRenderer"},
-                      {"sprite", ts.sheet + "#" + std::to_string(local)},
-                      {"sortingOrder", sortingOrder},
-                      {"flipX", s[4].get<bool>()},
-                      {"flipY", s[5].get<bool>()}};
-            if (sortingLayer) e["sortingLayer"] = sortingLayer->value;
-            entries.push_back(std::move(e));
-        }
-        for (std::size_t k = 0; k < sprites.size(); ++k) {
-            const json& s = sprites[k];
             const Tileset& ts = tilesets_[s[2].get<std::size_t>()];
             const long long r = s[0].get<long long>(), c = s[1].get<long long>();
             const std::string ref = ts.sheet + "#" + std::to_string(s[3].get<int>());
@@ -521,20 +511,21 @@ private:
             const double sw = ts.tileW / ppu_, sh = ts.tileH / ppu_;
             const double cx = c * cellW + sw / 2 + ts.offsetX / ppu_;
             const double cy = mapTop - (r + 1) * cellH + sh / 2 - ts.offsetY / ppu_;
-            if (ctx_.Full())
-                Fail(file_, object, "data",
-                     "more than " + std::to_string(BuildContext::kMaxObjects) + " objects in one scene");
-            GameObject* tile = ctx_.scene().CreateObject(sprite->name, &g->transform());
-            ctx_.NoteCreated(*tile);
-            tile->layer = groundLayer_;
-            tile->tag = "Suelo";
-            tile->transform().SetLocalPosition({static_cast<float>(cx), static_cast<float>(cy), 0});
             const Vector2 size = sprite->size();
+            TileChunkRenderer::Placement p;
+            p.sprite = std::move(sprite);
+            p.column = static_cast<int>(c);
+            p.row = static_cast<int>(r);
+            p.position = {static_cast<float>(cx), static_cast<float>(cy)};
             const float scaleX = static_cast<float>(sw / size.x), scaleY = static_cast<float>(sh / size.y);
-            if (std::fabs(scaleX - 1) > 1e-4f || std::fabs(scaleY - 1) > 1e-4f)
-                tile->transform().SetLocalScale({scaleX, scaleY, 1});
-            builder_.AddComponent(doc, entries[k], *tile, object + "/" + tile->name, {}, {}, {}, 1);
+            if (std::fabs(scaleX - 1) > 1e-4f || std::fabs(scaleY - 1) > 1e-4f) p.scale = {scaleX, scaleY};
+            p.flipX = s[4].get<bool>();
+            p.flipY = s[5].get<bool>();
+            placements.push_back(std::move(p));
         }
+        for (GameObject* chunk : TileChunkRenderer::BuildLayer(*g, placements, static_cast<int>(sortingOrder),
+                                                               sortingLayer ? sortingLayer->value : std::string()))
+            ctx_.NoteCreated(*chunk);
     }
 
     // Greedy merge: runs of equal cells in each row, stacked while the run below matches.

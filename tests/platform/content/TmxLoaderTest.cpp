@@ -7,6 +7,7 @@
 #include "platform/render/RegisterRenderComponents.hpp"
 #include "platform/render/Resources.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/TileChunkRenderer.hpp"
 
 #include <algorithm>
 
@@ -81,22 +82,30 @@ TEST_F(ContentTmx, TileLayersBecomeMergedGroundWithSlopesAndSprites) {
     EXPECT_EQ(polygons[0]->points(), (std::vector<Vector2>{{3, 1}, {4, 1}, {3, 2}}));
     EXPECT_EQ(polygons[1]->points(), (std::vector<Vector2>{{4, 1}, {5, 1}, {5, 2}}));
 
-    // Every drawn tile is a child with its sprite, grass included; only the ground collides.
-    EXPECT_EQ(ground->transform().childCount(), 25);
-    Transform* grass = ground->transform().Find("Hierba");
-    ASSERT_NE(grass, nullptr);
-    EXPECT_EQ(grass->position(), (Vector3{0.5f, 3.5f, 0}));
-    auto* sprite = grass->gameObject().GetComponent<SpriteRenderer>();
-    ASSERT_NE(sprite, nullptr);
-    ASSERT_TRUE(sprite->sprite);
-    EXPECT_EQ(sprite->sprite->name, "Hierba");
-    EXPECT_EQ(sprite->sortingOrder, -1);
+    // Every drawn tile is in the layer's one chunk (the map is smaller than a chunk), grass
+    // included, in the layer's sorting order; only the ground collides.
+    ASSERT_EQ(ground->transform().childCount(), 1);
+    GameObject& chunkObject = ground->transform().GetChild(0)->gameObject();
+    EXPECT_EQ(chunkObject.name, "Chunk_0_0");
+    auto* chunk = chunkObject.GetComponent<TileChunkRenderer>();
+    ASSERT_NE(chunk, nullptr);
+    ASSERT_EQ(chunk->tiles().size(), 25u);
+    EXPECT_EQ(chunk->sortingOrder, -1);
+    std::size_t grass = chunk->tiles().size();
+    for (std::size_t i = 0; i < chunk->tiles().size(); ++i)
+        if (chunk->tiles()[i].sprite->name == "Hierba") grass = i;
+    ASSERT_LT(grass, chunk->tiles().size());
+    const WorldRect g = chunk->TileBounds(grass);
+    EXPECT_EQ((Vector2{(g.minX + g.maxX) / 2, (g.minY + g.maxY) / 2}), (Vector2{0.5f, 3.5f}));
 
     GameObject* back = Find("TilemapFondo");
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->GetComponents<Collider2D>().empty()) << "a decoration layer does not collide";
-    EXPECT_EQ(back->transform().childCount(), 1);
-    EXPECT_EQ(back->transform().GetChild(0)->gameObject().GetComponent<SpriteRenderer>()->sortingOrder, -2);
+    ASSERT_EQ(back->transform().childCount(), 1);
+    auto* backChunk = back->transform().GetChild(0)->gameObject().GetComponent<TileChunkRenderer>();
+    ASSERT_NE(backChunk, nullptr);
+    EXPECT_EQ(backChunk->tiles().size(), 1u);
+    EXPECT_EQ(backChunk->sortingOrder, -2);
 }
 
 TEST_F(ContentTmx, ObjectLayersPlacePrefabsWithTheirOverrides) {
