@@ -33,8 +33,11 @@ namespace fs = std::filesystem;
 // drawn.
 constexpr std::uint32_t kFlipH = 0x80000000u, kFlipV = 0x40000000u;
 constexpr std::uint32_t kGidMask = 0x0fffffffu;
-// Far beyond any level, and small enough that a corrupt size cannot exhaust memory.
-constexpr long long kMaxCells = 4'000'000;
+// Cells of a map (10000 x 100) and of all its tile layers together: far beyond any level,
+// and small enough that a corrupt or hostile size is refused at once instead of exhausting
+// memory or time.
+constexpr long long kMaxCells = 1'000'000;
+constexpr long long kMaxLayerCells = 4'000'000;
 constexpr int kMaxGroupDepth = 16;
 
 [[noreturn]] void Fail(const std::string& file, const std::string& object, const std::string& field,
@@ -372,8 +375,16 @@ private:
         const int order = tileLayerIndex_++;
         const long long w = IntAttr(layer, "width", width_, file_, object);
         const long long h = IntAttr(layer, "height", height_, file_, object);
-        if (w <= 0 || h <= 0 || w > kMaxCells || h > kMaxCells || w * h > kMaxCells)
-            Fail(file_, object, "width", "expected a layer size within the map");
+        // A fixed-size map's layers all have the map's size; anything else is a broken file
+        // whose tiles would land in the wrong places.
+        if (w != width_ || h != height_)
+            Fail(file_, object, "width",
+                 "a layer of " + std::to_string(w) + "x" + std::to_string(h) + " tiles in a map of " +
+                     std::to_string(width_) + "x" + std::to_string(height_));
+        layerCells_ += w * h;
+        if (layerCells_ > kMaxLayerCells)
+            Fail(file_, object, "data",
+                 "the tile layers hold more than " + std::to_string(kMaxLayerCells) + " cells together");
         pugi::xml_node data = layer.child("data");
         const std::string encoding = data.attribute("encoding").as_string();
         if (!data || encoding != "csv")
@@ -579,6 +590,9 @@ private:
         } else if (p.type == "string" || p.type == "file") {
             // Lists and vectors have no property type of their own: "[1, 2]" is read as one.
             if (!p.value.empty() && p.value.front() == '[') {
+                if (JsonNesting(p.value) > kMaxJsonNesting)
+                    Fail(file_, object, field,
+                         "lists nested deeper than " + std::to_string(kMaxJsonNesting) + " levels");
                 json parsed = json::parse(p.value, nullptr, false);
                 if (!parsed.is_discarded()) return parsed;
             }
@@ -652,6 +666,7 @@ private:
     std::vector<std::shared_ptr<JsonDocument>> docs_;
     int groundLayer_ = -1;
     int tileLayerCount_ = 0, tileLayerIndex_ = 0;
+    long long layerCells_ = 0;
     bool spritesRegistered_ = false, warnedSprites_ = false;
 };
 

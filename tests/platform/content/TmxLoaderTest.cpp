@@ -208,6 +208,13 @@ TEST_F(ContentTmx, BadMapsNameFileObjectAndField) {
         {good, "", R"(<tileset firstgid="5" source="missing.tsx"/>)", "field \"source\": cannot read"},
         {good, R"(<object id="1" name="C1" template="coin.tx" x="0" y="0"/>)", "",
          "object \"C1\": field \"template\": object templates are not read"},
+        // The right number of tiles for a layer whose size is not the map's.
+        {good, "", R"(<layer id="9" name="Wide" width="8" height="1"><data encoding="csv">1,1,1,1,1,1,1,1</data></layer>)",
+         "object \"TilemapWide\": field \"width\": a layer of 8x1 tiles in a map of 4x2"},
+        {good,
+         R"(<object id="1" name="C1" type="Coin" x="0" y="0"><properties><property name="ContentProbe.numbers" value=")" +
+             std::string(100000, '[') + std::string(100000, ']') + R"("/></properties></object>)",
+         "", "object \"C1\": field \"ContentProbe.numbers\": lists nested deeper than"},
     };
     for (const auto& c : cases) {
         const std::string path = Map(c.data, c.objects, c.extra);
@@ -225,6 +232,14 @@ TEST_F(ContentTmx, BadMapsNameFileObjectAndField) {
             R"(<map orientation="orthogonal" width="100000" height="100000" tilewidth="16" tileheight="16"/>)"),
         error));
     EXPECT_NE(error.find("field \"width\""), std::string::npos) << error;
+    // Big enough to hang the load if it were read, and refused at once.
+    EXPECT_FALSE(engine.scenes().LoadFileNow(
+        Write(
+            "huge.tmx",
+            R"(<map orientation="orthogonal" width="2000" height="2000" tilewidth="16" tileheight="16"/>)"),
+        error));
+    EXPECT_NE(error.find("huge.tmx: field \"width\": expected a map size of 1..1000000 tiles"), std::string::npos)
+        << error;
 }
 
 } // namespace
