@@ -7,6 +7,7 @@
 //   --replay FILE         feed input from a script; --record FILE writes one
 //   --screenshot FILE     write the last rendered frame as PNG
 //   --state               print a one-line JSON summary at exit
+//   --debug-levels        start in the developers' level chooser (nothing in the game opens it)
 //   --frame-times FILE    one line per presented frame: number, ms since the last, update, draw
 //   --data-dir DIR, --lang CODE, --player NAME, --seed N, --fps N (default 60: the headless
 //                         frame time, the windowed frame limiter)
@@ -31,6 +32,7 @@ struct CommandLine {
     std::optional<std::uint32_t> seed;
     int fps = 60;
     bool help = false;
+    bool debugLevels = false;
 
     // False with a one-line message for an unknown flag, a missing or malformed value.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
