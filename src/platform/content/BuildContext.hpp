@@ -61,6 +61,11 @@ public:
     static constexpr int kMaxDepth = 64;
     int depth = 0;
 
+    // Objects one build may make: far beyond any level, and small enough that a prefab that
+    // fans out into millions of copies is refused in a moment instead of hanging the load.
+    static constexpr std::size_t kMaxObjects = 100'000;
+    bool Full() const { return created_.size() >= kMaxObjects; }
+
     void NoteCreated(GameObject& g) { created_.push_back(&g); }
     const std::vector<GameObject*>& created() const { return created_; }
     // Requests the destruction of everything this build made (a failed copy).

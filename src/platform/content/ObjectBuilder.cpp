@@ -121,6 +121,9 @@ GameObject* ObjectBuilder::BuildNode(const std::shared_ptr<const JsonDocument>& 
     const std::string templatePath =
         where.templateParent ? JoinPath(*where.templateParent, name) : std::string();
 
+    if (ctx_.Full())
+        Fail(file, objectPath, where.parentPath.empty() ? "objects" : "children",
+             "more than " + std::to_string(BuildContext::kMaxObjects) + " objects in one scene");
     GameObject* g = ctx_.scene().CreateObject(name, where.parent);
     ctx_.NoteCreated(*g);
     std::vector<GameObject*> scopes = where.scopes;

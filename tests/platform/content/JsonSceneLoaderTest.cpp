@@ -156,6 +156,24 @@ TEST_F(ContentTest, BadFilesAreReportedNotCrashedOn) {
     EXPECT_NE(error.find("missing.json: cannot be read"), std::string::npos) << error;
 }
 
+// Six prefabs of ten children each would make a million objects: refused with a message
+// long before that, whichever prefab is first built.
+TEST_F(ContentTest, APrefabThatFansOutIntoMillionsOfObjectsIsRefused) {
+    for (int level = 0; level < 6; ++level) {
+        const std::string child = level == 5 ? R"({"name": "Leaf"})"
+                                             : R"({"prefab": "Fan)" + std::to_string(level + 1) + R"("})";
+        std::string children;
+        for (int i = 0; i < 10; ++i)
+            children += (i ? ", " : "") + child;
+        Prefab("Fan" + std::to_string(level), R"({"name": "Fan", "children": [)" + children + "]}");
+    }
+    std::string error;
+    EXPECT_FALSE(LoadObjects(R"({"prefab": "Fan0"})", error));
+    EXPECT_NE(error.find("more than 100000 objects in one scene"), std::string::npos) << error;
+    EXPECT_NE(error.find(".json: object \"Fan"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
 TEST_F(ContentTest, ObjectFieldsAndEveryValueKindAreRead) {
     std::string error;
     ASSERT_TRUE(LoadObjects(R"(
