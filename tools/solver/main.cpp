@@ -217,7 +217,7 @@ private:
                 std::ostringstream line;
                 const double battery = NumberOf(StateReport::Get("battery"));
                 line << "plug-in frame " << f << " (" << static_cast<double>(f) / 60.0 << " s), battery "
-                     << battery << ", lives " << StateReport::Get("lives").ToJson() << ", items "
+                     << battery << ", health " << NumberOf(StateReport::Get("health")) << ", lives " << StateReport::Get("lives").ToJson() << ", items "
                      << StateReport::Get("items").ToJson() << "/" << StateReport::Get("itemsTotal").ToJson()
                      << ", enemies " << StateReport::Get("enemies").ToJson() << ", score "
                      << StateReport::Get("score").ToJson();
