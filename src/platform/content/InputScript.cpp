@@ -60,6 +60,7 @@ std::string Number(float v) {
 InputScript InputScript::Parse(std::string_view text, const std::string& file) {
     InputScript script;
     int lineNo = 0;
+    std::uint64_t lastFrame = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -85,6 +86,12 @@ InputScript InputScript::Parse(std::string_view text, const std::string& file) {
             const auto r = std::from_chars(frameWord.data(), frameWord.data() + frameWord.size(), e.frame);
             if (r.ec != std::errc() || r.ptr != frameWord.data() + frameWord.size())
                 fail("expected a frame number, got \"" + std::string(frameWord) + "\"");
+            // Recorded scripts are in frame order; a line out of it is a damaged or
+            // hand-edited file whose events would be fed at the wrong moment.
+            if (e.frame < lastFrame)
+                fail("frame " + std::to_string(e.frame) + " after frame " + std::to_string(lastFrame) +
+                     ": lines must be in frame order");
+            lastFrame = e.frame;
         }
         std::string_view rest = line.substr(frameEnd);
         const std::size_t actionStart = rest.find_first_not_of(" \t");
@@ -142,8 +149,9 @@ InputScript InputScript::Parse(std::string_view text, const std::string& file) {
 }
 
 InputScript InputScript::Load(const std::string& path) {
-    const std::optional<std::string> text = ReadTextFile(path);
-    if (!text) throw ContentError(path + ": cannot be read");
+    std::string why;
+    const std::optional<std::string> text = ReadTextFile(path, &why);
+    if (!text) throw ContentError(path + ": cannot be read: " + why);
     return Parse(*text, path);
 }
 
