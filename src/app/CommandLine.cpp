@@ -93,6 +93,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         } else if (flag == "--state") {
             if (!noValue()) return false;
             out.state = true;
+        } else if (flag == "--debug-levels") {
+            if (!noValue()) return false;
+            out.debugLevels = true;
         } else if (flag == "--help" || flag == "-h") {
             if (!noValue()) return false;
             out.help = true;
@@ -156,6 +159,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         error = "--scene and --scene-file cannot be used together";
         return false;
     }
+    if (out.debugLevels && (out.scene || out.sceneFile)) {
+        error = "--debug-levels cannot be used with --scene or --scene-file";
+        return false;
+    }
     return true;
 }
 
@@ -169,6 +176,8 @@ std::string CommandLine::Usage() {
            "  --record FILE         write the input of this session as a script\n"
            "  --screenshot FILE     write the last rendered frame as PNG\n"
            "  --state               print a one-line JSON summary at exit\n"
+           "  --debug-levels        start in the developers' level chooser, which lists every\n"
+           "                        scene of the build; nothing in the game's menus opens it\n"
            "  --data-dir DIR        where profiles, preferences and the log live\n"
            "  --lang CODE           device language (es, en, fr...)\n"
            "  --player NAME         the current player name\n"

@@ -7,6 +7,7 @@
 //   --replay FILE         feed input from a script; --record FILE writes one
 //   --screenshot FILE     write the last rendered frame as PNG
 //   --state               print a one-line JSON summary at exit
+//   --debug-levels        start in the developers' level chooser (nothing in the game opens it)
 //   --data-dir DIR, --lang CODE, --player NAME, --seed N, --fps N (headless, default 60)
 //   --help
 #include <cstdint>
@@ -29,6 +30,7 @@ struct CommandLine {
     std::optional<std::uint32_t> seed;
     int fps = 60;
     bool help = false;
+    bool debugLevels = false;
 
     // False with a one-line message for an unknown flag, a missing or malformed value.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

@@ -26,6 +26,9 @@ namespace lb {
 
 namespace {
 
+// The developers' level chooser: a scene outside the build list, opened only by its flag.
+constexpr const char* kDebugLevelsScene = "scenes/MenuDebug.json";
+
 // A long stall (a debugger, a dragged window) must not turn into one huge step.
 constexpr float kMaxFrameTime = 0.1f;
 
@@ -46,6 +49,7 @@ struct LogSession {
 bool LoadStartScene(Engine& engine, const CommandLine& cl, std::string& error) {
     SceneManager& scenes = engine.scenes();
     if (cl.sceneFile) return scenes.LoadFileNow(*cl.sceneFile, error);
+    if (cl.debugLevels) return scenes.LoadFileNow(engine.app().AssetPath(kDebugLevelsScene), error);
     int index = 0;
     if (cl.scene) {
         const std::string& s = *cl.scene;

@@ -49,6 +49,9 @@ void Engine::SceneUnloading(Scene& s) {
 
 void Engine::SceneLoaded(Scene& s) {
     time_.levelLoadTime_ = time_.time_;
+    // A loaded scene starts its fixed steps in step with its first frame: a level plays the
+    // same input the same way however it was reached (from the menu or started directly).
+    time_.accumulator_ = 0;
     for (auto& sys : systems_) sys->OnSceneLoaded(s);
 }
 
