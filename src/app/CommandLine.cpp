@@ -119,6 +119,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             if (!value(out.record)) return false;
         } else if (flag == "--screenshot") {
             if (!value(out.screenshot)) return false;
+        } else if (flag == "--frame-times") {
+            if (!value(out.frameTimes)) return false;
         } else if (flag == "--data-dir") {
             if (!value(out.dataDir)) return false;
         } else if (flag == "--lang") {
@@ -182,8 +184,13 @@ std::string CommandLine::Usage() {
            "  --lang CODE           device language (es, en, fr...)\n"
            "  --player NAME         the current player name\n"
            "  --seed N              seed of the random numbers\n"
-           "  --fps N               headless frame rate (default 60)\n"
-           "  --help                this text\n";
+           "  --frame-times FILE    write one line per presented frame: frame number, ms since\n"
+           "                        the previous present, update ms, draw ms\n"
+           "  --fps N               frame rate (default 60): the fixed frame time headless, the\n"
+           "                        frame limiter in a window\n"
+           "  --help                this text\n"
+           "The window's renderer: LASTBAR_RENDERER=auto|software|accelerated, else the\n"
+           "preference \"Renderer\"; auto takes the accelerated one only with a real GPU.\n";
 }
 
 } // namespace lb

@@ -8,7 +8,9 @@
 //   --screenshot FILE     write the last rendered frame as PNG
 //   --state               print a one-line JSON summary at exit
 //   --debug-levels        start in the developers' level chooser (nothing in the game opens it)
-//   --data-dir DIR, --lang CODE, --player NAME, --seed N, --fps N (headless, default 60)
+//   --frame-times FILE    one line per presented frame: number, ms since the last, update, draw
+//   --data-dir DIR, --lang CODE, --player NAME, --seed N, --fps N (default 60: the headless
+//                         frame time, the windowed frame limiter)
 //   --help
 #include <cstdint>
 #include <optional>
@@ -22,7 +24,7 @@ struct CommandLine {
     std::optional<std::string> scene; // index or name
     std::optional<std::string> sceneFile;
     std::optional<std::uint64_t> frames;
-    std::string replay, record, screenshot;
+    std::string replay, record, screenshot, frameTimes;
     bool state = false;
     std::string dataDir;
     std::string lang; // two or three lower-case letters

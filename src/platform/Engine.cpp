@@ -7,6 +7,7 @@
 #include "platform/Scene.hpp"
 
 #include <cassert>
+#include <chrono>
 
 namespace lb {
 
@@ -79,6 +80,8 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::Frame(float unscaledDelta) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     input_.BeginFrame();
 
     time_.unscaledDeltaTime_ = unscaledDelta;
@@ -107,8 +110,12 @@ void Engine::Frame(float unscaledDelta) {
     routines_.ResumeFrame();
 
     ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    const auto updated = Clock::now();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Present();
+    const auto drawn = Clock::now();
+    cost_.updateMs = std::chrono::duration<double, std::milli>(updated - start).count();
+    cost_.drawMs = std::chrono::duration<double, std::milli>(drawn - updated).count();
 
     routines_.ResumeEndOfFrame();
     EndOfFrame();
