@@ -49,6 +49,9 @@ public:
     App& app() { return *app_; }
     std::mt19937& random() { return random_; }
     void Seed(std::uint32_t seed) { random_.seed(seed); }
+    // Distinct for every engine made in this process: state kept for "the whole run" outside
+    // the engine tells a new run from the old one by it (an address may be reused).
+    std::uint64_t runId() const { return runId_; }
 
     // Systems run in the order added; the physics world is always first.
     EngineSystem& AddSystem(std::unique_ptr<EngineSystem> s);
@@ -60,6 +63,12 @@ public:
 
     // Runs one frame of `unscaledDelta` real seconds.
     void Frame(float unscaledDelta);
+    // Wall-clock cost of the last frame: everything up to and including LateUpdate, then
+    // visibility, drawing and presenting.
+    struct FrameCost {
+        double updateMs = 0, drawMs = 0;
+    };
+    const FrameCost& lastFrameCost() const { return cost_; }
     // Last error of a deferred scene load (the old scene stays); empty when none.
     const std::string& loadError() const { return loadError_; }
 
@@ -83,7 +92,9 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::mt19937 random_{12345u};
     std::string loadError_;
+    FrameCost cost_;
     Engine* previous_ = nullptr;
+    std::uint64_t runId_ = 0;
 };
 
 // Uniform random numbers from the engine's seeded generator (deterministic runs).

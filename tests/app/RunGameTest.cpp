@@ -9,6 +9,7 @@
 #include "platform/Fields.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/StateReport.hpp"
+#include "platform/content/InputReplay.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -113,7 +114,8 @@ TEST(AppCommandLine, ReadsEveryFlag) {
     ASSERT_TRUE(CommandLine::Parse(
         {"--headless", "--scene=Nivel_1", "--frames", "120",     "--replay",   "r.txt", "--record",
          "w.txt",      "--screenshot",    "s.png",    "--state", "--data-dir", "d",     "--lang",
-         "en_GB",      "--player",        "Ñandú1",   "--seed",  "7",          "--fps", "30"},
+         "en_GB",      "--player",        "Ñandú1",   "--seed",  "7",          "--fps", "30",
+         "--frame-times", "t.txt"},
         cl, error))
         << error;
     EXPECT_TRUE(cl.headless);
@@ -128,6 +130,7 @@ TEST(AppCommandLine, ReadsEveryFlag) {
     EXPECT_EQ(cl.player, "Ñandú1");
     EXPECT_EQ(cl.seed, 7u);
     EXPECT_EQ(cl.fps, 30);
+    EXPECT_EQ(cl.frameTimes, "t.txt");
 }
 
 TEST_F(AppRunGame, HelpAndBadArguments) {
@@ -215,6 +218,36 @@ TEST_F(AppRunGame, ReplayDrivesTheRunAndRecordingWritesItBack) {
     EXPECT_EQ(again.out, r.out) << "the recording replays to the same state";
 }
 
+// A tool driving the run through the frame hook queues input exactly where a replay does:
+// writing down what it queued and replaying that gives the same run, frame for frame.
+TEST_F(AppRunGame, FrameHookInputReplaysToTheSameRun) {
+    std::vector<std::uint64_t> seen;
+    std::string written;
+    const FrameHook hook = [&](Engine& engine, std::uint64_t frame) {
+        seen.push_back(frame);
+        const char* action = frame == 3 || frame == 10 ? "down Space"
+                             : frame == 4 || frame == 11 ? "up Space"
+                             : frame == 50 ? "down Escape" : nullptr;
+        if (!action) return;
+        const std::string line = std::to_string(frame) + " " + action;
+        written += line + "\n";
+        InputReplay(InputScript::Parse(line, "hook")).Feed(engine.input(), frame);
+    };
+    std::ostringstream out, err;
+    const int status = RunGame({"--data-dir", (dir / "data").string(), "--headless", "--scene-file", scene,
+                                "--state", "--seed", "7"},
+                               out, err, hook);
+    ASSERT_EQ(status, 0) << err.str();
+    ASSERT_EQ(seen.size(), 51u) << "called once before every frame";
+    EXPECT_EQ(seen.front(), 0u);
+    EXPECT_EQ(seen.back(), 50u);
+    EXPECT_EQ(nlohmann::json::parse(out.str())["score"], 20);
+
+    const RunResult replayed =
+        Go({"--headless", "--scene-file", scene, "--replay", Write("hook.txt", written), "--state", "--seed", "7"});
+    EXPECT_EQ(replayed.out, out.str());
+}
+
 TEST_F(AppRunGame, BuildListScenesByNameAndIndexAndThePlayerName) {
     const RunResult menu = Go({"--headless", "--frames", "2", "--state", "--player", "Lucía"});
     ASSERT_EQ(menu.status, 0) << menu.err;
@@ -233,3 +266,36 @@ TEST_F(AppRunGame, BuildListScenesByNameAndIndexAndThePlayerName) {
 }
 
 } // namespace
+
+// The pacing record: one line per presented frame after the comment lines; a file that
+// cannot be written stops the run like any other bad argument.
+TEST_F(AppRunGame, FrameTimesWriteOneLinePerPresentedFrame) {
+    const std::string path = (dir / "times.txt").string();
+    const RunResult r = Go({"--headless", "--scene-file", scene, "--frames", "4", "--frame-times", path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(path);
+    std::string line;
+    std::vector<std::string> data;
+    int comments = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("#", 0) == 0) ++comments;
+        else data.push_back(line);
+    }
+    EXPECT_EQ(comments, 2) << "what drew the frames, then the columns";
+    ASSERT_EQ(data.size(), 4u);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        std::istringstream fields(data[i]);
+        unsigned long long frame = 99;
+        double since = -1, update = -1, draw = -1;
+        fields >> frame >> since >> update >> draw;
+        ASSERT_FALSE(fields.fail()) << data[i];
+        EXPECT_EQ(frame, i);
+        EXPECT_GE(since, 0);
+        EXPECT_GE(update, 0);
+        EXPECT_GE(draw, 0);
+    }
+
+    ExpectOneErrorLine(
+        Go({"--headless", "--scene-file", scene, "--frames", "1", "--frame-times", (dir / "no/such/dir/t.txt").string()}),
+        "cannot write");
+}

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace lb {
 
@@ -33,9 +35,34 @@ SDL_Texture* RadialTexture(SDL_Renderer* r, int size, SDL_BlendMode blend, float
     if (t) SDL_SetTextureBlendMode(t, blend);
     return t;
 }
+// The name of the software rasteriser behind an OpenGL renderer (llvmpipe, softpipe,
+// swrast), or empty for a real GPU or a renderer that is not OpenGL.
+std::string SoftwareRasteriser(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
+    if (SDL_strncmp(info.name, "opengl", 6) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01; // GL_RENDERER
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    if (!name) return {};
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (text.find(soft) != std::string::npos) return text;
+    return {};
+}
 } // namespace
 
-std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(int width, int height, bool vsync, std::string& error) {
+bool RenderBackend::ParseChoice(const std::string& text, Choice& out) {
+    if (text == "auto") out = Choice::Auto;
+    else if (text == "software") out = Choice::Software;
+    else if (text == "accelerated") out = Choice::Accelerated;
+    else return false;
+    return true;
+}
+
+std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(int width, int height, bool vsync, std::string& error,
+                                                         Choice choice) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
@@ -53,19 +80,57 @@ std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(int width, int height, 
     }
     std::unique_ptr<RenderBackend> b(new RenderBackend());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    b->window_ = SDL_CreateWindow("Last Bar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : kWidth,
-                                  height > 0 ? height : kHeight, SDL_WINDOW_RESIZABLE);
-    if (!b->window_) {
+    const int w = width > 0 ? width : kWidth, h = height > 0 ? height : kHeight;
+    auto makeWindow = [&]() {
+        b->window_ = SDL_CreateWindow("Last Bar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                      SDL_WINDOW_RESIZABLE);
+        return b->window_ != nullptr;
+    };
+    if (!makeWindow()) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
     const Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags | SDL_RENDERER_ACCELERATED);
-    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags | SDL_RENDERER_SOFTWARE);
+    std::string why;
+    if (choice != Choice::Software) {
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags | SDL_RENDERER_ACCELERATED);
+        if (b->renderer_ && choice == Choice::Auto) {
+            const std::string rasteriser = SoftwareRasteriser(b->renderer_);
+            if (!rasteriser.empty()) {
+                // A fresh window: the accelerated renderer may have changed how this one
+                // was made.
+                SDL_DestroyRenderer(b->renderer_);
+                b->renderer_ = nullptr;
+                SDL_DestroyWindow(b->window_);
+                b->window_ = nullptr;
+                if (!makeWindow()) {
+                    error = std::string("no display: ") + SDL_GetError();
+                    return nullptr;
+                }
+                why = "auto: the GL renderer is " + rasteriser;
+            }
+        } else if (!b->renderer_) {
+            why = std::string("no accelerated renderer: ") + SDL_GetError();
+        }
+    } else {
+        why = "asked for";
+    }
+    if (!b->renderer_) {
+        // The software renderer draws into the window's own framebuffer, not through a GL
+        // texture, which costs a full-screen upload per frame on a software rasteriser.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags | SDL_RENDERER_SOFTWARE);
+    }
     if (!b->renderer_) {
         error = std::string("no renderer for the window: ") + SDL_GetError();
         return nullptr;
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(b->renderer_, &info);
+    const bool soft = info.flags & SDL_RENDERER_SOFTWARE;
+    b->description_ = std::string(soft ? "software" : "accelerated") + " (" + (info.name ? info.name : "?");
+    if (!why.empty()) b->description_ += ", " + why;
+    b->description_ += ")";
     // The whole game draws in one 1280x720 view; SDL letterboxes it into the window and
     // maps mouse and touch positions back into it.
     SDL_RenderSetLogicalSize(b->renderer_, kWidth, kHeight);
@@ -81,6 +146,7 @@ std::unique_ptr<RenderBackend> RenderBackend::OpenOffscreen(std::string& error) 
         return nullptr;
     }
     b->renderer_ = SDL_CreateSoftwareRenderer(b->surface_);
+    b->description_ = "software (off-screen)";
     if (!b->renderer_) {
         error = std::string("cannot make the software renderer: ") + SDL_GetError();
         return nullptr;
@@ -91,6 +157,8 @@ std::unique_ptr<RenderBackend> RenderBackend::OpenOffscreen(std::string& error) 
 
 bool RenderBackend::MakeBuiltInTextures(std::string& error) {
     generation_ = ++g_generation;
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     IMG_Init(IMG_INIT_PNG);
     glow_ = RadialTexture(renderer_, 128, SDL_BLENDMODE_ADD, [](float d) { return (1 - d) * (1 - d); });
     dot_ = RadialTexture(renderer_, 32, SDL_BLENDMODE_BLEND, [](float d) { return std::sqrt(1 - d); });
@@ -103,6 +171,8 @@ bool RenderBackend::MakeBuiltInTextures(std::string& error) {
 
 RenderBackend::~RenderBackend() {
     for (auto& [path, tex] : textures_)
+        if (tex) SDL_DestroyTexture(tex);
+    for (auto& [key, tex] : mirrored_)
         if (tex) SDL_DestroyTexture(tex);
     if (glow_) SDL_DestroyTexture(glow_);
     if (dot_) SDL_DestroyTexture(dot_);
@@ -189,6 +259,44 @@ SDL_Texture* RenderBackend::TextureFor(const Sprite& sprite) {
     else Log::Line("Sprite image not readable: " + sprite.imagePath + ": " + IMG_GetError());
     textures_.emplace(sprite.imagePath, t);
     return t;
+}
+
+} // namespace lb
+
+namespace lb {
+
+SDL_Texture* RenderBackend::MirroredTextureFor(const Sprite& sprite, bool flipX, bool flipY) {
+    if (!flipX && !flipY) return nullptr;
+    SDL_Texture* plain = TextureFor(sprite);
+    if (!plain) return nullptr;
+    const std::pair<SDL_Texture*, int> key{plain, (flipX ? 1 : 0) | (flipY ? 2 : 0)};
+    if (auto it = mirrored_.find(key); it != mirrored_.end()) return it->second;
+    SDL_Texture* made = nullptr;
+    if (SDL_Surface* loaded = IMG_Load(sprite.imagePath.c_str())) {
+        // Same pixel format as the plain texture, so an opaque image stays opaque.
+        Uint32 format = 0;
+        SDL_QueryTexture(plain, &format, nullptr, nullptr, nullptr);
+        if (SDL_BYTESPERPIXEL(format) != 4) format = SDL_PIXELFORMAT_ARGB8888;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, format, 0);
+        SDL_FreeSurface(loaded);
+        if (s && SDL_LockSurface(s) == 0) {
+            auto px = [s](int x, int y) -> Uint32& {
+                return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+            };
+            if (flipX)
+                for (int y = 0; y < s->h; ++y)
+                    for (int x = 0; x < s->w / 2; ++x) std::swap(px(x, y), px(s->w - 1 - x, y));
+            if (flipY)
+                for (int y = 0; y < s->h / 2; ++y)
+                    for (int x = 0; x < s->w; ++x) std::swap(px(x, y), px(x, s->h - 1 - y));
+            SDL_UnlockSurface(s);
+            made = SDL_CreateTextureFromSurface(renderer_, s);
+        }
+        if (s) SDL_FreeSurface(s);
+    }
+    if (made) SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    mirrored_.emplace(key, made);
+    return made;
 }
 
 } // namespace lb
