@@ -17,6 +17,12 @@
 
 namespace lb {
 
+namespace {
+// While game time stands still (a pause, an advert) a jump or a shot would wait in the body
+// and fire on resume: they are dropped, from the keys and the touch buttons alike.
+bool TiempoDetenido() { return Engine::Current().time().effectiveTimeScale() == 0; }
+} // namespace
+
 void Personaje::Load(Fields& f) {
     f.Read("fuerzaSalto", fuerzaSalto);
     f.Read("velocidadMax", velocidadMax);
@@ -96,6 +102,9 @@ void Personaje::DetectKeys() {
 void Personaje::Update() {
     DetectKeys();
     runForce_ = {};
+    // While game time stands still the hero stays as he is (no step would carry a push, and
+    // a turn would show through the pause); the stick still follows the keys above.
+    if (TiempoDetenido()) return;
     if (Held()) {
         // Dead, reviving, over or held by a panel: not moving, and pressed to the ground by
         // every physics step.
@@ -173,6 +182,7 @@ void Personaje::Detener() {
 }
 
 void Personaje::Saltar() {
+    if (TiempoDetenido()) return;
     if (!ctlSuelo && dobleSalto) return;
     if (animator) animator->speed = 1;
     if (audioSour) audioSour->Play();
@@ -190,6 +200,7 @@ void Personaje::Saltar() {
 }
 
 void Personaje::Disparar() {
+    if (TiempoDetenido()) return;
     if (!disparo || !salidaDisparo) return;
     gameObject().scene().Instantiate(disparo, salidaDisparo->position(), salidaDisparo->rotation());
 }
