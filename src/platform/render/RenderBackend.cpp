@@ -2,6 +2,7 @@
 
 #include "platform/Assets.hpp"
 #include "platform/Log.hpp"
+#include "platform/render/ScaledImageCache.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -159,6 +160,7 @@ bool RenderBackend::MakeBuiltInTextures(std::string& error) {
     generation_ = ++g_generation;
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) scaled_ = std::make_unique<ScaledImageCache>(renderer_);
     IMG_Init(IMG_INIT_PNG);
     glow_ = RadialTexture(renderer_, 128, SDL_BLENDMODE_ADD, [](float d) { return (1 - d) * (1 - d); });
     dot_ = RadialTexture(renderer_, 32, SDL_BLENDMODE_BLEND, [](float d) { return std::sqrt(1 - d); });
@@ -170,6 +172,7 @@ bool RenderBackend::MakeBuiltInTextures(std::string& error) {
 }
 
 RenderBackend::~RenderBackend() {
+    scaled_.reset(); // its textures go while the renderer exists
     for (auto& [path, tex] : textures_)
         if (tex) SDL_DestroyTexture(tex);
     for (auto& [key, tex] : mirrored_)
@@ -196,6 +199,7 @@ void RenderBackend::SetKeepLastFrame(bool keep) {
 }
 
 void RenderBackend::BeginFrame(float r, float g, float b) {
+    if (scaled_) scaled_->EndFrame();
     if (target_) SDL_SetRenderTarget(renderer_, target_);
     auto byte = [](float v) { return static_cast<Uint8>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255)); };
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

@@ -16,6 +16,7 @@ struct SDL_Surface;
 namespace lb {
 
 struct Sprite;
+class ScaledImageCache;
 
 class RenderBackend {
 public:
@@ -66,6 +67,8 @@ public:
     SDL_Texture* MirroredTextureFor(const Sprite& sprite, bool flipX, bool flipY);
     // SDL's software renderer (no GPU path).
     bool software() const { return software_; }
+    // Images kept at their drawn size; only the software renderer has one.
+    ScaledImageCache* scaledImages() const { return scaled_.get(); }
     // A white radial glow (additive) and a soft white dot (alpha blended), made in code.
     SDL_Texture* glowTexture() const { return glow_; }
     SDL_Texture* dotTexture() const { return dot_; }
@@ -88,6 +91,7 @@ private:
     bool fullscreen_ = false;
     bool software_ = false;
     std::string description_;
+    std::unique_ptr<ScaledImageCache> scaled_;
 };
 
 } // namespace lb
