@@ -1,11 +1,13 @@
 #include "platform/render/RenderBackend.hpp"
 
 #include "platform/Assets.hpp"
+#include "platform/FrameLimiter.hpp"
 #include "platform/Log.hpp"
 #include "platform/render/ScaledImageCache.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -208,10 +210,25 @@ void RenderBackend::BeginFrame(float r, float g, float b) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void RenderBackend::SetFrameLimit(int fps) {
+    limiter_ = fps > 0 && window_ ? std::make_unique<FrameLimiter>(fps) : nullptr;
+    // A paced loop that wakes on time matters more than its share of a busy machine; where
+    // the system does not allow it this does nothing.
+    if (limiter_) SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
+}
+
 void RenderBackend::Present() {
     if (!window_) {
         SDL_RenderFlush(renderer_); // the surface now holds the frame
         return;
+    }
+    lastWaitMs_ = 0;
+    if (limiter_) {
+        // Drawing happens when queued commands run: run them now, then wait for the turn.
+        SDL_RenderFlush(renderer_);
+        const auto before = std::chrono::steady_clock::now();
+        limiter_->Wait();
+        lastWaitMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
     }
     if (keepLastFrame_) {
         // Reads the view texture (the current target) or, without one, the window's view,

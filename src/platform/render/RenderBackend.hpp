@@ -17,6 +17,7 @@ namespace lb {
 
 struct Sprite;
 class ScaledImageCache;
+class FrameLimiter;
 
 class RenderBackend {
 public:
@@ -52,6 +53,11 @@ public:
     // Shows the frame (windowed); keeps a copy for the screenshot when one was asked for.
     void Present();
     void SetKeepLastFrame(bool keep);
+    // A window shows at most this many frames per second (0: no limit). The frame is drawn
+    // first and shown when its turn comes, so shown frames keep an even pace even when
+    // the cost of drawing them varies.
+    void SetFrameLimit(int fps);
+    double lastWaitMs() const { return lastWaitMs_; }
     // Writes the last drawn frame as PNG; false with the reason.
     bool SaveLastFrame(const std::string& path, std::string& error);
 
@@ -92,6 +98,8 @@ private:
     bool software_ = false;
     std::string description_;
     std::unique_ptr<ScaledImageCache> scaled_;
+    std::unique_ptr<FrameLimiter> limiter_;
+    double lastWaitMs_ = 0;
 };
 
 } // namespace lb
