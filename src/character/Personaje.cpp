@@ -16,6 +16,12 @@
 
 namespace lb {
 
+namespace {
+// While game time stands still (a pause, an advert) a jump or a shot would wait in the body
+// and fire on resume: they are dropped, from the keys and the touch buttons alike.
+bool TiempoDetenido() { return Engine::Current().time().effectiveTimeScale() == 0; }
+} // namespace
+
 void Personaje::Load(Fields& f) {
     f.Read("fuerzaSalto", fuerzaSalto);
     f.Read("velocidadMax", velocidadMax);
@@ -77,6 +83,9 @@ void Personaje::DetectKeys() {
 
 void Personaje::Update() {
     DetectKeys();
+    // No physics step runs while game time stands still, so pushes would pile up on the body;
+    // the stick still follows the keys above.
+    if (TiempoDetenido()) return;
     const bool held = !levelManager || levelManager->reviviendo || !levelManager->vivo;
     if (levelManager && held) {
         // Dead, reviving, over or held by a panel: pressed to the ground, not moving.
@@ -159,6 +168,7 @@ void Personaje::Detener() {
 }
 
 void Personaje::Saltar() {
+    if (TiempoDetenido()) return;
     if (!ctlSuelo && dobleSalto) return;
     if (animator) animator->speed = 1;
     if (audioSour) audioSour->Play();
@@ -176,6 +186,7 @@ void Personaje::Saltar() {
 }
 
 void Personaje::Disparar() {
+    if (TiempoDetenido()) return;
     if (!disparo || !salidaDisparo) return;
     gameObject().scene().Instantiate(disparo, salidaDisparo->position(), salidaDisparo->rotation());
 }

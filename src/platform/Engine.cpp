@@ -86,7 +86,7 @@ void Engine::Frame(float unscaledDelta) {
 
     time_.unscaledDeltaTime_ = unscaledDelta;
     time_.unscaledTime_ += unscaledDelta;
-    time_.deltaTime_ = unscaledDelta * time_.timeScale_;
+    time_.deltaTime_ = unscaledDelta * time_.effectiveTimeScale();
     time_.time_ += time_.deltaTime_;
     time_.accumulator_ += time_.deltaTime_;
 
