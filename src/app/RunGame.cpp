@@ -4,7 +4,9 @@
 #include "app/InitialPlayer.hpp"
 #include "platform/App.hpp"
 #include "app/RegisterAllComponents.hpp"
+#include "platform/AtomicFile.hpp"
 #include "platform/Engine.hpp"
+#include "platform/FileCheck.hpp"
 #include "platform/Fields.hpp"
 #include "platform/FrameTimesFile.hpp"
 #include "platform/Log.hpp"
@@ -93,17 +95,34 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
     StateReport::Reset();
     SetInitialPlayerName(cl.player.value_or(std::string()));
 
+    // Every file named from outside is checked before any frame runs: a place that cannot
+    // be written is reported now, not after the whole run.
+    if (!cl.screenshot.empty())
+        if (const std::string why = FileCheck::WhyNotWritable(cl.screenshot); !why.empty())
+            return fail(cl.screenshot + ": cannot be written: " + why);
+
     Engine engine;
     App& app = engine.app();
     app.SetHeadless(cl.headless);
-    app.SetDataDir(cl.dataDir.empty() ? App::DefaultDataDir() : cl.dataDir);
+    std::string dataDir = cl.dataDir.empty() ? App::DefaultDataDir() : cl.dataDir;
+    while (dataDir.size() > 1 && dataDir.back() == '/')
+        dataDir.pop_back();
     std::error_code ec;
-    if (!std::filesystem::is_directory(app.dataDir(), ec))
-        return fail("cannot create the data directory " + app.dataDir());
+    std::filesystem::create_directories(dataDir, ec);
+    if (const std::string why = FileCheck::WhyNotWritableDir(dataDir); !why.empty())
+        return fail("the data directory " + dataDir + " cannot be used: " + why);
+    const std::string logFile = dataDir + "/lastbar.log";
+    for (const std::string& file : {logFile, dataDir + "/preferences.json"})
+        if (const std::string why = FileCheck::WhyNotRegularIfPresent(file); !why.empty())
+            return fail(file + ": " + why);
     LogSession logSession;
-    Log::OpenFile(app.dataDir() + "/lastbar.log");
+    // The log opens before the data directory's files are read, so what reading them
+    // reports (a corrupt preferences file) reaches the log file too.
+    Log::OpenFile(logFile);
     // The --state line is the output of a headless run; diagnostics stay in the log file.
     if (cl.headless && cl.state) Log::SetQuiet(true);
+    app.SetDataDir(dataDir);
+    RemoveStaleTemporaries(dataDir);
     if (!cl.lang.empty()) app.SetLanguage(cl.lang);
     if (cl.seed) engine.Seed(*cl.seed);
 
@@ -179,7 +198,7 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
 
     // Read while the scene still exists.
     const std::string state = StateReport::Json();
-    if (recorder) recorder->Stop();
+    if (recorder && !recorder->Stop(&error) && status == 0) status = fail(error);
     if (!ShutdownPresentation(engine, error) && status == 0) status = fail(error);
     if (!frameTimes.Close(error) && status == 0) status = fail(error);
     if (cl.state && status == 0) out << state << '\n' << std::flush;
