@@ -59,7 +59,7 @@ OFFSET = {
     "Hacker_1": 2.85, "Hacker_1_Nuevo": 2.85, "Hacker_2": 2.85,
 }
 
-CAST_DAY = "LevelManager, MainCamera, CanvasInfo, CanvasControl, CanvasGameOver, CanvasFinNivel, CanvasItemCompleted"
+CAST_DAY = "LevelManager, MainCamera, CanvasInfo, CanvasControl, CanvasGameOver, CanvasFinNivel, CanvasItemCompleted, Pausa"
 
 
 class Level:
