@@ -8,7 +8,6 @@
 #include "platform/Engine.hpp"
 #include "platform/FileCheck.hpp"
 #include "platform/Fields.hpp"
-#include "platform/FrameLimiter.hpp"
 #include "platform/FrameTimesFile.hpp"
 #include "platform/Log.hpp"
 #include "platform/Presentation.hpp"
@@ -135,6 +134,7 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
     presentation.headless = cl.headless;
     presentation.screenshotPath = cl.screenshot;
     presentation.renderer = RendererSetting(app);
+    presentation.frameRate = cl.fps; // a window keeps to it even when vsync does not hold it back
     if (!InstallPresentation(engine, presentation, error)) return fail(error);
     if (!InstallContentLoader(engine, &error)) return fail(error);
 
@@ -162,8 +162,6 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
         if (!frameTimes.Open(cl.frameTimes, "renderer " + (drawer.empty() ? std::string("none") : drawer), error))
             return fail(error);
     }
-    // Windowed, the loop keeps to --fps even when vsync does not hold it back.
-    FrameLimiter limiter(cl.headless ? 0.0 : static_cast<double>(cl.fps));
 
     const float fixedFrame = 1.0f / static_cast<float>(cl.fps);
     // A replay or a recording runs on the fixed frame time in a window too (the limiter
@@ -190,12 +188,12 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
         if (!cl.frameTimes.empty()) {
             const auto presented = Clock::now();
             const Engine::FrameCost& cost = engine.lastFrameCost();
+            // The draw time leaves out the wait for the frame's turn to be shown.
             frameTimes.Add(engine.time().frameCount() - 1,
                            std::chrono::duration<double, std::milli>(presented - lastPresent).count(), cost.updateMs,
-                           cost.drawMs);
+                           std::max(0.0, cost.drawMs - LastPresentWaitMs(engine)));
             lastPresent = presented;
         }
-        limiter.Wait();
         ++ran;
         if (!engine.loadError().empty()) {
             status = fail(engine.loadError());
