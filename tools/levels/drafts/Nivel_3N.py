@@ -1,0 +1,68 @@
+"""Level 3, by night: the hacker. Out along the night street, where the first hacker waits
+on a long safe stretch after its message, past the arcades of a row of houses, up the steps of
+the corner block to the charger on its roof; back over the roofs of the houses, high above the
+street and its pits, and down to the socket by the start."""
+import os, sys
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from mapgen import Level
+
+L = Level("Nivel_3N", 490, "The hacker by night: out along the street past the first hacker to "
+          "the charger on the corner block, back over the roofs of the houses", night=True)
+L.wall(0, 2)
+L.ground(2, 194, 5)
+L.crates(132, 5, n=1, wide=2)
+L.wifi(150, 5, up=2)
+L.obj("PuntoInicio", 28, 5, name="Inicio")
+L.obj("PersonajeBrizno", 28, 5)
+L.obj("Enchufe", 42, 5)
+L.note(46, 5, "charger reminder here")
+L.fence(4, 5, 12)
+L.wifi(36, 5)
+L.note(56, 5, "level message here (the hacker)")
+L.wifi(62, 5)
+# The hacker's stretch: long, flat and open, nothing else to mind.
+L.note(92, 5, "hacker here (Hacker_1_Nuevo)")
+L.wifi(76, 5)
+L.wifi(178, 5)
+L.obj("CheckPoint", 188, 5, name="CheckPoint_1")
+L.grass(98, 5, 4)
+
+# The row of houses: roofs at 14 to 16 over open arcades; the street's pits and crates lie in
+# the gaps between the houses, where a jump meets no roof.
+houses = [(198, 220, 16), (230, 252, 15), (262, 284, 16), (294, 316, 14), (326, 350, 16),
+          (360, 382, 15), (392, 404, 16)]
+for c0, c1, h in houses:
+    L.slab(c0, c1, h, facade=5)
+L.ground(194, 222, 5)
+L.ground(228, 256, 5)   # a pit under the first gap
+L.ground(256, 290, 5)
+L.crates(256, 5)
+L.ground(292, 320, 5)   # a narrow pit
+L.ground(320, 355, 5)
+L.crates(321, 5, n=2)
+L.ground(359, 408, 5)   # and a last pit
+L.obj("Pila", 306, 5, name="Pila_1")
+L.wifi(240, 5)
+L.wifi(273, 5)
+L.wifi(338, 5)
+L.wifi(370, 5)
+L.obj("CheckPoint", 384, 5, name="CheckPoint_2")
+
+# The corner block and its steps; the charger on the roof.
+L.ground(408, 416, 9)
+L.ground(416, 422, 13)
+L.building(422, 450, 17)
+L.wifi(412, 9, up=1)
+L.obj("Cargador", 444, 17, name="Cargadorr")
+L.wifi(432, 17)
+L.wall(450, 453)
+L.ground(453, 490, 5)
+
+# On the roofs, the way back.
+L.wifi(398, 16, up=1)
+L.wifi(338, 16, up=2)
+L.obj("Pila", 305, 14, name="Pila_2")
+L.wifi(273, 16, up=1)
+L.wifi(209, 16)
+
+L.write()
