@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 using namespace lb;
@@ -19,11 +20,15 @@ using namespace lb;
 namespace {
 
 struct Level {
-    const char* scene;
+    std::string scene;
     int levelReached; // the profile's level before: this very level, the furthest unlocked
     int levelSaved;
-    const char* nextScene;
+    std::string nextScene;
+    bool last; // the last level of the build list: the credits, then the title
 };
+
+// The battery left at the plug-in on the way a good player takes: the pressure of the level.
+constexpr float kBatteryLeftMin = 0.10f, kBatteryLeftMax = 0.50f;
 
 // The profile's totals before the level, so the test sees them added to, not replaced.
 constexpr int kScoreBefore = 120, kItemsBefore = 30, kEnemiesBefore = 4;
@@ -60,16 +65,33 @@ public:
         return tap;
     }
 
+    // A solution leaves through "Siguiente" (900, 560); on the last level of the build list
+    // the end-of-game credits hide it, and the same tap goes to "Menu" (640, 560). Which level
+    // is last depends on the list, not on the level, so the script is adapted here.
+    std::string ScriptFor(const std::string& scene, bool lastLevel) {
+        if (!lastLevel) return SolutionPath(scene);
+        std::ifstream in(SolutionPath(scene));
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string script = text.str();
+        const auto at = script.rfind(" tap 900 560");
+        EXPECT_NE(at, std::string::npos) << "the solution ends with the tap on \"Siguiente\"";
+        if (at != std::string::npos) script.replace(at, 12, " tap 640 560");
+        const auto path = dir / (scene + ".last.solution");
+        std::ofstream(path) << script;
+        return path.string();
+    }
+
     // A fresh data dir for each run, holding only the player's profile.
     nlohmann::json Play(const std::string& scene, const ProfileRecord& before, int frames,
-                        std::string& saved) {
+                        std::string& saved, bool lastLevel) {
         const auto data = dir / ("data-" + std::to_string(frames));
         std::filesystem::create_directories(data);
         const ProfileFileResult wrote = ProfileFiles(data.string()).Save(before);
         EXPECT_TRUE(wrote) << wrote.error;
         std::ostringstream out, err;
         const int status =
-            RunGame({"--headless", "--scene", scene, "--replay", SolutionPath(scene), "--frames",
+            RunGame({"--headless", "--scene", scene, "--replay", ScriptFor(scene, lastLevel), "--frames",
                      std::to_string(frames), "--state", "--data-dir", data.string(), "--player", before.name},
                     out, err);
         EXPECT_EQ(status, 0) << err.str();
@@ -88,19 +110,31 @@ public:
 // The level is won from its start, and its results reach the profile through the button.
 void ExpectSolutionWins(ContentSolutions& t, const Level& level);
 
-TEST_F(ContentSolutions, LevelOneSolutionWinsAndLoadsLevelTwo) {
-    ExpectSolutionWins(*this, {"Nivel_1", 1, 2, "Nivel_2"});
+// Every level of the build list, with the scene that follows it: the next level, or, from
+// the last level, where the end-of-game credits hide "Siguiente", the title through "Menu".
+std::vector<Level> LevelsOfTheBuild() {
+    std::ifstream in(App::DefaultAssetDir() + "/build.json");
+    const nlohmann::json build = nlohmann::json::parse(in, nullptr, false);
+    std::vector<Level> levels;
+    if (!build.is_object() || !build["scenes"].is_array()) return levels;
+    std::vector<std::string> names;
+    for (const auto& path : build["scenes"])
+        names.push_back(std::filesystem::path(path.get<std::string>()).stem().string());
+    // Scene 0 is the title and the last one the tutorial; everything between is a level.
+    for (std::size_t i = 1; i + 1 < names.size(); ++i) {
+        const bool last = i + 2 == names.size();
+        levels.push_back(
+            {names[i], static_cast<int>(i), static_cast<int>(i) + 1, last ? names[0] : names[i + 1], last});
+    }
+    return levels;
 }
 
-TEST_F(ContentSolutions, LevelTwoSolutionWinsAndLoadsLevelThree) {
-    ExpectSolutionWins(*this, {"Nivel_2", 2, 3, "Nivel_3N"});
-}
+class EveryLevel : public ContentSolutions, public ::testing::WithParamInterface<Level> {};
 
-// The last level hands the profile over to the tutorial's number (4) and, since the
-// end-of-game credits hide "Siguiente" there, leaves through "Menu" to the title.
-TEST_F(ContentSolutions, LastLevelSolutionWinsAndGoesBackToTheTitle) {
-    ExpectSolutionWins(*this, {"Nivel_3N", 3, 4, "MainMenu"});
-}
+TEST_P(EveryLevel, SolutionWinsSavesAndLoadsWhatFollows) { ExpectSolutionWins(*this, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(ContentSolutions, EveryLevel, ::testing::ValuesIn(LevelsOfTheBuild()),
+                         [](const ::testing::TestParamInfo<Level>& info) { return info.param.scene; });
 
 void ExpectSolutionWins(ContentSolutions& t, const Level& level) {
     const std::string solution = ContentSolutions::SolutionPath(level.scene);
@@ -117,13 +151,16 @@ void ExpectSolutionWins(ContentSolutions& t, const Level& level) {
 
     // Up to the frame before the tap: the level is won and its screen waits.
     std::string saved;
-    const nlohmann::json won = t.Play(level.scene, before, tap, saved);
+    const nlohmann::json won = t.Play(level.scene, before, tap, saved, level.last);
     ASSERT_TRUE(won.is_object());
     EXPECT_EQ(won["sceneName"], level.scene);
     EXPECT_EQ(won["charger"], "stowed") << "the charger went into the socket";
     EXPECT_EQ(won["nivelFinalizado"], true);
     ASSERT_TRUE(won["lives"].is_number() && won["score"].is_number() && won["items"].is_number());
     EXPECT_GE(won["lives"].get<int>(), 1);
+    ASSERT_TRUE(won["battery"].is_number());
+    EXPECT_GE(won["battery"].get<float>(), kBatteryLeftMin) << "too close a run for the solution";
+    EXPECT_LE(won["battery"].get<float>(), kBatteryLeftMax) << "the battery puts no pressure on the level";
     EXPECT_GT(won["items"].get<int>(), 0) << "the road passes wifi signals";
     EXPECT_LT(won["items"].get<int>(), won["itemsTotal"].get<int>())
         << "all of them would open the items-completed panel, which the script does not close";
@@ -132,7 +169,7 @@ void ExpectSolutionWins(ContentSolutions& t, const Level& level) {
         << "nothing is saved before the button";
 
     // Through the tap: the results are added to the profile and the next scene is running.
-    const nlohmann::json next = t.Play(level.scene, before, tap + 30, saved);
+    const nlohmann::json next = t.Play(level.scene, before, tap + 30, saved, level.last);
     ASSERT_TRUE(next.is_object());
     EXPECT_EQ(next["sceneName"], level.nextScene);
     const int points = won["score"].get<int>() + 10 * won["lives"].get<int>();
@@ -158,7 +195,7 @@ TEST_F(ContentSolutions, EveryLevelOfTheBuildListHasASolution) {
         EXPECT_GT(LastTapFrame(SolutionPath(scene)), 0);
         ++levels;
     }
-    EXPECT_EQ(levels, 3) << "each level has its own test above";
+    EXPECT_EQ(levels, static_cast<int>(LevelsOfTheBuild().size())) << "each level is played above";
 }
 
 } // namespace
