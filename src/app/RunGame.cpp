@@ -3,7 +3,7 @@
 #include "app/CommandLine.hpp"
 #include "app/InitialPlayer.hpp"
 #include "platform/App.hpp"
-#include "platform/ComponentRegistry.hpp"
+#include "app/RegisterAllComponents.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Fields.hpp"
 #include "platform/Log.hpp"
@@ -72,7 +72,7 @@ void EnsureSaveFiles(Engine& engine) {
     g->AddComponent<AccesoFicheros>(); // survives loads from its Awake
 }
 
-int Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const FrameHook& beforeFrame) {
     auto fail = [&](const std::string& message) {
         err << "lastbar: " << OneLine(message) << '\n';
         return 2;
@@ -137,6 +137,7 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
             last = now;
         }
         if (replay) replay->Feed(engine.input(), engine.time().frameCount());
+        if (beforeFrame) beforeFrame(engine, engine.time().frameCount());
         engine.Frame(dt);
         ++ran;
         if (!engine.loadError().empty()) {
@@ -156,6 +157,11 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
 } // namespace
 
 int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return RunGame(args, out, err, FrameHook());
+}
+
+int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            const FrameHook& beforeFrame) {
     CommandLine cl;
     std::string error;
     if (!CommandLine::Parse(args, cl, error)) {
@@ -167,7 +173,7 @@ int RunGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 0;
     }
     try {
-        return Run(cl, out, err);
+        return Run(cl, out, err, beforeFrame);
     } catch (const ContentError& e) {
         err << "lastbar: " << OneLine(e.what()) << '\n';
         return 2;

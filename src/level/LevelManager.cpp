@@ -136,6 +136,29 @@ void LevelManager::SetConfigAudioSource() {
         audio->clip = clipGrillos;
         audio->Play();
     }
+    // The music switch holds for the whole run: a scene that starts its music by itself
+    // (play on awake, the night ambience) is silenced at once when it is off.
+    if (!sta_sonido) audio->Stop();
+}
+
+void LevelManager::PlayMusic() {
+    if (audio && sta_sonido) audio->Play();
+}
+
+void LevelManager::RetenerJuego() {
+    if (retenciones++ == 0 && rg2dPer) rg2dPer->SetSimulated(false);
+    reviviendo = true;
+}
+
+void LevelManager::SoltarJuego() {
+    if (retenciones == 0) return;
+    if (--retenciones == 0) {
+        if (rg2dPer) {
+            rg2dPer->SetVelocity({0, 0});
+            rg2dPer->SetSimulated(true);
+        }
+        reviviendo = reapareciendo;
+    }
 }
 
 void LevelManager::ActualizarTxtNivel() {
@@ -251,14 +274,16 @@ Routine LevelManager::VaciarBarraVidaCo() {
 }
 
 void LevelManager::ReaparecerPlayer() {
-    // Clearing vivo at the routine's start makes any further death cause harmless.
-    if (!vivo) return;
+    // Clearing vivo at the routine's start makes any further death cause harmless; while a
+    // panel holds play nothing may cost a life.
+    if (!vivo || Retenido()) return;
     --numVidas;
     StartRoutine(ReaparecerPlayerCo(reapDuracion, retrasoReaparecer));
 }
 
 Routine LevelManager::ReaparecerPlayerCo(float duration, float delay) {
     reviviendo = true;
+    reapareciendo = true;
     if (audio) audio->Stop();
     Scene& scene = gameObject().scene();
     if (player) scene.Instantiate(particulaMuerte, player->transform().position(), player->transform().rotation());
@@ -269,6 +294,7 @@ Routine LevelManager::ReaparecerPlayerCo(float duration, float delay) {
 
     if (imgInfo) imgInfo->SetEnabled(false);
     if (numVidas <= 0) {
+        reapareciendo = false;
         CambiarEstadoJuego(EstadoJuego::GameOver);
         co_return;
     }
@@ -298,11 +324,12 @@ Routine LevelManager::ReaparecerPlayerCo(float duration, float delay) {
     }
     if (barraVida) barraVida->SetSize(1);
     if (barraBateria) barraBateria->SetSize(bateriaOncheck);
-    if (audio) audio->Play();
+    PlayMusic();
     ReactivarPilas();
     ResetearVidasEnemigos();
     vivo = true;
-    reviviendo = false;
+    reapareciendo = false;
+    reviviendo = Retenido(); // a panel opened meanwhile keeps holding play
 }
 
 void LevelManager::OcultarPlayer() {

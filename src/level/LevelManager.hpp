@@ -58,6 +58,10 @@ public:
     bool vaciadoBateria = true;
     bool vivo = true;
     bool reviviendo = false;
+    // A respawn is running (reviviendo is also set while an in-level panel holds play).
+    bool reapareciendo = false;
+    // In-level panels holding play right now (messages, the items-completed panel).
+    int retenciones = 0;
 
     // ---- Found on creation ----
     Ref<Personaje> personaje;
@@ -92,6 +96,14 @@ public:
     bool Vivo() const { return vivo; }
     bool Reviviendo() const { return reviviendo; }
     void SetReviviendo(bool v) { reviviendo = v; }
+    // An in-level panel holds play while it is open: the hero stays exactly where it is
+    // (its body leaves the simulation), takes no damage and loses no life, and the battery
+    // stands still. Holds nest; the respawn ending does not lift a panel's hold.
+    void RetenerJuego();
+    void SoltarJuego();
+    bool Retenido() const { return retenciones > 0; }
+    // Starts the level's music unless the player switched the music off for this run.
+    void PlayMusic();
     int NumVidas() const { return numVidas; }
     bool EnSuelo() const;
 

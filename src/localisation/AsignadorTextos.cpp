@@ -10,31 +10,33 @@
 
 namespace lb {
 
-void AsignadorTextos::Load(Fields& f) {
-    if (!f.Has("textKey")) return;
+void AsignadorTextos::Load(Fields& f) { ReadKey(f, "textKey", textKey); }
+
+void AsignadorTextos::ReadKey(Fields& f, std::string_view field, TextKey& key) {
+    if (!f.Has(field)) return;
     // Scenes store the number; hand-written content may use the name.
     int number = 0;
     bool isNumber = true;
     try {
-        f.Read("textKey", number);
+        f.Read(field, number);
     } catch (const ContentError&) {
         isNumber = false;
     }
-    std::optional<TextKey> key;
+    std::optional<TextKey> found;
     if (isNumber) {
-        key = TextKeyFromNumber(number);
-        if (!key) f.Fail("textKey", "no text key has the number " + std::to_string(number));
+        found = TextKeyFromNumber(number);
+        if (!found) f.Fail(field, "no text key has the number " + std::to_string(number));
     } else {
         std::string name;
         try {
-            f.Read("textKey", name);
+            f.Read(field, name);
         } catch (const ContentError&) {
-            f.Fail("textKey", "expected a text key number (0-" + std::to_string(kTextKeyCount - 1) + ") or name");
+            f.Fail(field, "expected a text key number (0-" + std::to_string(kTextKeyCount - 1) + ") or name");
         }
-        key = TextKeyFromName(name);
-        if (!key) f.Fail("textKey", "no text key is named \"" + name + "\"");
+        found = TextKeyFromName(name);
+        if (!found) f.Fail(field, "no text key is named \"" + name + "\"");
     }
-    textKey = *key;
+    key = *found;
 }
 
 void AsignadorTextos::Awake() {

@@ -13,6 +13,8 @@ public:
 
     std::string_view TypeName() const override { return "AsignadorTextos"; }
     void Load(Fields& f) override;
+    // Reads a text key field given by number or by name; a missing field keeps `key`.
+    static void ReadKey(Fields& f, std::string_view field, TextKey& key);
     // A text wins over an image when the object carries both.
     void Awake() override;
 };

@@ -31,13 +31,20 @@ void App::SetDataDir(std::string dir) {
 std::string App::DefaultAssetDir() {
     namespace fs = std::filesystem;
     if (const char* a = std::getenv("LASTBAR_ASSETS"); a && *a) return a;
+    // Beside the binary (a build folder or an unpacked archive), one folder up (the source
+    // tree's build/), or the installed layout: /usr/games/lastbar reads /usr/share/games/lastbar.
+    // The paths stay relative to the binary so an unpacked package runs from any root.
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (const fs::path& candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+        const fs::path dir = exe.parent_path();
+        for (const fs::path& candidate :
+             {dir / "assets", dir.parent_path() / "assets", dir.parent_path() / "share/games/lastbar"})
             if (fs::exists(candidate / "build.json", ec)) return candidate.string();
     }
-    return std::string(LASTBAR_SOURCE_DIR) + "/assets";
+    // A packaged build knows no source tree: it must find its data by the layout above.
+    const std::string source = LASTBAR_SOURCE_DIR;
+    return source.empty() ? (exe.parent_path().parent_path() / "share/games/lastbar").string() : source + "/assets";
 }
 
 namespace {

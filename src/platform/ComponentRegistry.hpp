@@ -1,7 +1,7 @@
 #pragma once
 // Component types by name, so content files can name them ("LevelManager",
 // "SpriteRenderer"). Each subsystem registers its types from one function of its own
-// (RegisterPhysicsComponents, ...); RegisterAllComponents calls them all.
+// (RegisterPhysicsComponents, ...); the program calls them all (app/RegisterAllComponents).
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,8 +29,5 @@ public:
 private:
     std::vector<std::pair<std::string, Factory>> entries_;
 };
-
-// Registers every engine and game component type (idempotent).
-void RegisterAllComponents();
 
 } // namespace lb

@@ -12,9 +12,10 @@ namespace lb {
 
 namespace {
 Engine* g_current = nullptr;
+std::uint64_t g_runs = 0;
 }
 
-Engine::Engine() : app_(std::make_unique<App>()) {
+Engine::Engine() : app_(std::make_unique<App>()), runId_(++g_runs) {
     previous_ = g_current;
     g_current = this;
     auto physics = std::make_unique<PhysicsWorld>();

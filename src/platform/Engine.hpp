@@ -49,6 +49,9 @@ public:
     App& app() { return *app_; }
     std::mt19937& random() { return random_; }
     void Seed(std::uint32_t seed) { random_.seed(seed); }
+    // Distinct for every engine made in this process: state kept for "the whole run" outside
+    // the engine tells a new run from the old one by it (an address may be reused).
+    std::uint64_t runId() const { return runId_; }
 
     // Systems run in the order added; the physics world is always first.
     EngineSystem& AddSystem(std::unique_ptr<EngineSystem> s);
@@ -84,6 +87,7 @@ private:
     std::mt19937 random_{12345u};
     std::string loadError_;
     Engine* previous_ = nullptr;
+    std::uint64_t runId_ = 0;
 };
 
 // Uniform random numbers from the engine's seeded generator (deterministic runs).

@@ -6,17 +6,32 @@
 
 namespace lb {
 
+std::uint64_t Transform::NextStamp() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+void Transform::TouchWorld() {
+    // Children are few and shallow for everything that moves; static level art never
+    // comes here after loading.
+    worldStamp_ = NextStamp();
+    for (Transform* c : children_) c->TouchWorld();
+}
+
 void Transform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;
     ++version_;
+    TouchWorld();
 }
 void Transform::SetLocalRotation(Quaternion q) {
     localRotation_ = q.Normalized();
     ++version_;
+    TouchWorld();
 }
 void Transform::SetLocalScale(Vector3 s) {
     localScale_ = s;
     ++version_;
+    TouchWorld();
 }
 
 Vector3 Transform::position() const {
@@ -79,6 +94,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetLocalScale({safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)});
     }
     ++version_;
+    TouchWorld();
     gameObject().OnParentChanged();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -54,9 +55,14 @@ public:
     // Counts every change to this transform's own local values; physics uses it to know
     // when game code moved an object by hand.
     unsigned version() const { return version_; }
+    // Changes whenever the world pose may have changed: its own local values, its parent
+    // link, or any of these on an ancestor. Stamps are unique across all transforms, so a
+    // cached world value stays valid while the stamp it was computed at is unchanged.
+    std::uint64_t worldStamp() const { return worldStamp_; }
 
 private:
     friend class GameObject;
+    void TouchWorld();
     friend class Scene;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
@@ -64,6 +70,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned version_ = 0;
+    std::uint64_t worldStamp_ = NextStamp();
+    static std::uint64_t NextStamp();
 };
 
 } // namespace lb

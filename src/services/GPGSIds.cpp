@@ -42,6 +42,17 @@ const std::string& GPGSIds::Get(const std::string& name) {
     return it->second;
 }
 
+const std::vector<std::string>& GPGSIds::AchievementNames() {
+    static const std::vector<std::string> names = {
+        "achievement_first_level_completed",    "achievement_10_niveles_completados",
+        "achievement_20_niveles_completados",   "achievement_30_niveles_completados",
+        "achievement_5_enemigos_vencidos",      "achievement_15_enemigos_vencidos",
+        "achievement_25_enemigos_vencidos",     "achievement_55_seales_wifi_recogidas",
+        "achievement_110_seales_wifi_recogidas", "achievement_215_seales_wifi_recogidas",
+        "achievement_330_seales_wifi_recogidas", "achievement_455_seales_wifi_recogidas"};
+    return names;
+}
+
 #define LB_GPGS_ID(id)                                                                                                 \
     const std::string& GPGSIds::id() { return Get(#id); }
 LB_GPGS_ID(leaderboard_total_score)

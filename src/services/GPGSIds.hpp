@@ -4,6 +4,7 @@
 // from assets/settings/gpgs.json ({"achievement_first_level_completed": "...", ...}); an
 // identifier the file does not give keeps its own name, so calls stay traceable signed out.
 #include <string>
+#include <vector>
 
 namespace lb {
 
@@ -23,6 +24,9 @@ public:
     static const std::string& achievement_330_seales_wifi_recogidas();
     static const std::string& achievement_455_seales_wifi_recogidas();
     static const std::string& event_evento_de_prueba();
+
+    // The names of the achievement constants, in declaration order (for the views).
+    static const std::vector<std::string>& AchievementNames();
 
     // The value for a constant's name, from the settings file or the name itself.
     static const std::string& Get(const std::string& name);

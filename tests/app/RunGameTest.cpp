@@ -9,6 +9,7 @@
 #include "platform/Fields.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/StateReport.hpp"
+#include "platform/content/InputReplay.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -213,6 +214,36 @@ TEST_F(AppRunGame, ReplayDrivesTheRunAndRecordingWritesItBack) {
 
     const RunResult again = Go({"--headless", "--scene-file", scene, "--replay", recorded, "--state"});
     EXPECT_EQ(again.out, r.out) << "the recording replays to the same state";
+}
+
+// A tool driving the run through the frame hook queues input exactly where a replay does:
+// writing down what it queued and replaying that gives the same run, frame for frame.
+TEST_F(AppRunGame, FrameHookInputReplaysToTheSameRun) {
+    std::vector<std::uint64_t> seen;
+    std::string written;
+    const FrameHook hook = [&](Engine& engine, std::uint64_t frame) {
+        seen.push_back(frame);
+        const char* action = frame == 3 || frame == 10 ? "down Space"
+                             : frame == 4 || frame == 11 ? "up Space"
+                             : frame == 50 ? "down Escape" : nullptr;
+        if (!action) return;
+        const std::string line = std::to_string(frame) + " " + action;
+        written += line + "\n";
+        InputReplay(InputScript::Parse(line, "hook")).Feed(engine.input(), frame);
+    };
+    std::ostringstream out, err;
+    const int status = RunGame({"--data-dir", (dir / "data").string(), "--headless", "--scene-file", scene,
+                                "--state", "--seed", "7"},
+                               out, err, hook);
+    ASSERT_EQ(status, 0) << err.str();
+    ASSERT_EQ(seen.size(), 51u) << "called once before every frame";
+    EXPECT_EQ(seen.front(), 0u);
+    EXPECT_EQ(seen.back(), 50u);
+    EXPECT_EQ(nlohmann::json::parse(out.str())["score"], 20);
+
+    const RunResult replayed =
+        Go({"--headless", "--scene-file", scene, "--replay", Write("hook.txt", written), "--state", "--seed", "7"});
+    EXPECT_EQ(replayed.out, out.str());
 }
 
 TEST_F(AppRunGame, BuildListScenesByNameAndIndexAndThePlayerName) {

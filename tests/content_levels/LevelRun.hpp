@@ -2,7 +2,7 @@
 // The shipped game in-process: the real assets, build list and prefabs, headless
 // presentation, fixed 60 Hz frames. For tests of the content itself.
 #include "platform/App.hpp"
-#include "platform/ComponentRegistry.hpp"
+#include "app/RegisterAllComponents.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Presentation.hpp"

@@ -10,6 +10,7 @@
 #include "platform/Transform.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/TileChunkRenderer.hpp"
 #include "platform/ui/Bar.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
@@ -91,11 +92,11 @@ TEST_F(ContentLevels, HeroAtRestHasItsDrawnFeetOnTheDrawnPavement) {
     GameObject* ground = run.scene().Find("TilemapSuelo");
     ASSERT_NE(ground, nullptr);
     float drawnTop = -1e9f;
-    for (Transform* tile : ground->transform().children()) {
-        WorldRect r;
-        auto* sprite = tile->gameObject().GetComponent<SpriteRenderer>();
-        if (sprite && sprite->WorldBounds(r) && r.minX <= p.x && p.x <= r.maxX && r.maxY <= p.y)
-            drawnTop = std::max(drawnTop, r.maxY);
+    for (auto* chunk : ground->GetComponentsInChildren<TileChunkRenderer>()) {
+        for (std::size_t i = 0; i < chunk->tiles().size(); ++i) {
+            const WorldRect r = chunk->TileBounds(i);
+            if (r.minX <= p.x && p.x <= r.maxX && r.maxY <= p.y) drawnTop = std::max(drawnTop, r.maxY);
+        }
     }
     ASSERT_GT(drawnTop, -1e9f) << "a ground tile under the hero";
     const float feet = p.y - 3.6f;

@@ -3,7 +3,7 @@
 #include "character/Personaje.hpp"
 #include "level/EstadistJuego.hpp"
 #include "level/LevelManager.hpp"
-#include "platform/ComponentRegistry.hpp"
+#include "app/RegisterAllComponents.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/physics/BoxCollider2D.hpp"

@@ -2,6 +2,7 @@
 
 #include "localisation/ControladorDiccionarios.hpp"
 #include "platform/App.hpp"
+#include "app/RegisterAllComponents.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Fields.hpp"

@@ -37,7 +37,13 @@ TEST(LocalisationCaptionSheets, CommittedSheetsHoldEveryIndexedCaption) {
         const char* path;
         size_t atLeast;
     };
-    const Case cases[] = {{CD::kSheetTitulos, 8}, {CD::kSheetTitulos2, 1}, {CD::kSheetLetras, 27}};
+    // The Spanish sheets, which the scenes carry, hold the same captions at the same indices.
+    const Case cases[] = {{CD::kSheetTitulos, 8},
+                          {CD::kSheetTitulos2, 1},
+                          {CD::kSheetLetras, 27},
+                          {"Sprites/Textos/Español/Titulos_Menus", 8},
+                          {"Sprites/Textos/Español/Titulos_Menus_2", 1},
+                          {"Sprites/Textos/Español/Letras_Menus", 27}};
     Resources::ClearCache();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

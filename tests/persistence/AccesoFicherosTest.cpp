@@ -1,6 +1,7 @@
 #include "persistence/AccesoFicheros.hpp"
 #include "persistence/NrbfWriter.hpp"
 #include "platform/App.hpp"
+#include "app/RegisterAllComponents.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"

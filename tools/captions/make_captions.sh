@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds the English caption sheets (menu titles, button and label captions) from their
-# text: one SVG per sheet, rasterised with rsvg-convert, plus the sheet's JSON index.
-# The output is committed, so the game's build never runs this; run it again after
-# changing a caption:   tools/captions/make_captions.sh [OUTPUT_DIR]
+# Builds the caption sheets (menu titles, button and label captions) from their text: one
+# SVG per sheet, rasterised with rsvg-convert, plus the sheet's JSON index. The English
+# sheets are the dictionary's overlay; the Spanish ones, at the same indices, are the
+# sprites the scenes carry. The output is committed, so the game's build never runs this;
+# run it again after changing a caption:   tools/captions/make_captions.sh [OUTPUT_ROOT]
 #
 # Sprite i of a sheet is caption i below, and the game looks captions up by that index:
 # never reorder or remove a caption, only append.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-OUT=${1:-"$ROOT/assets/resources/Sprites/Textos/Inglés"}
+OUT_ROOT=${1:-"$ROOT/assets/resources/Sprites/Textos"}
 
 command -v rsvg-convert >/dev/null || {
     echo "make_captions: rsvg-convert not found (Debian package librsvg2-bin)" >&2
@@ -65,6 +66,21 @@ LETRAS=(
     "MUSIC ON"       # 26
 )
 
+# The same captions in Spanish, index for index.
+TITULOS_ES=(
+    "MENÚ PRINCIPAL" "CONTINUAR PARTIDA" "NUEVA PARTIDA" "PAUSA" "PUNTUACIONES" "FIN DEL JUEGO"
+    "GRACIAS" "¿ESTÁS SEGURO?"
+)
+TITULOS_2_ES=(
+    "¡TODOS LOS ITEMS RECOGIDOS!"
+)
+LETRAS_ES=(
+    "NUEVA PARTIDA" "BORRAR" "PARTIDA GUARDADA" "ACEPTAR" "PUNTUACIONES" "CANCELAR" "CRÉDITOS"
+    "NIVEL" "SALIR" "JUGADOR" "NOMBRE" "REINICIAR NIVEL" "ATRÁS" "REINICIAR JUEGO" "JUGAR"
+    "MENÚ PRINCIPAL" "LOGROS" "SALIR DEL JUEGO" "MARCADORES" "REINTENTAR" "SÍ" "NO" "CONTINUAR"
+    "CARGANDO" "PUNTOS" "MÚSICA NO" "MÚSICA SÍ"
+)
+
 # Advance widths of DejaVu Sans Bold in thousandths of an em, for the characters the
 # captions use; they size each sprite to its caption.
 declare -A ADVANCE=(
@@ -73,6 +89,7 @@ declare -A ADVANCE=(
     [A]=774 [B]=763 [C]=734 [D]=831 [E]=684 [F]=684 [G]=821 [H]=837 [I]=373 [J]=373
     [K]=775 [L]=638 [M]=996 [N]=837 [O]=851 [P]=733 [Q]=851 [R]=771 [S]=721 [T]=683
     [U]=813 [V]=774 [W]=1104 [X]=771 [Y]=725 [Z]=726
+    [Á]=774 [É]=684 [Í]=373 [Ó]=851 [Ú]=813 [Ñ]=837 ["¿"]=581 ["¡"]=457
 )
 ASCENT=929   # thousandths of an em above the baseline
 LINE=1165    # ascent + descent
@@ -151,6 +168,11 @@ make_sheet() {
 }
 
 # Titles: warm gold; buttons and labels: white to ice blue. Both with a dark outline.
+OUT="$OUT_ROOT/Inglés"
 make_sheet Titulos_Menus_Eng 72 5 "#FFF6B8" "#FFB81C" "#2A1240" "${TITULOS[@]}"
 make_sheet Titulos_Menus_2_Eng 72 5 "#FFF6B8" "#FFB81C" "#2A1240" "${TITULOS_2[@]}"
 make_sheet Letras_Menus_Eng 44 4 "#FFFFFF" "#A8E6FF" "#0E2340" "${LETRAS[@]}"
+OUT="$OUT_ROOT/Español"
+make_sheet Titulos_Menus 72 5 "#FFF6B8" "#FFB81C" "#2A1240" "${TITULOS_ES[@]}"
+make_sheet Titulos_Menus_2 72 5 "#FFF6B8" "#FFB81C" "#2A1240" "${TITULOS_2_ES[@]}"
+make_sheet Letras_Menus 44 4 "#FFFFFF" "#A8E6FF" "#0E2340" "${LETRAS_ES[@]}"

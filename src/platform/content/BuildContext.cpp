@@ -5,6 +5,10 @@
 #include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
 #include "platform/Scene.hpp"
+#include "platform/content/NearestName.hpp"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace lb {
 
@@ -16,6 +20,40 @@ std::string FieldErrorText(const std::string& file, const std::string& objectPat
 void BuildContext::DestroyCreated() {
     for (GameObject* g : created_)
         if (!g->DestroyRequested()) scene_.Destroy(*g);
+}
+
+void BuildContext::NoteOverrideUse(const FieldSource& source, const std::string& component,
+                                   const std::vector<std::string>& asked) {
+    auto it = std::find_if(overrideUses_.begin(), overrideUses_.end(),
+                           [&](const OverrideUse& u) { return u.source.fields == source.fields; });
+    if (it == overrideUses_.end()) {
+        overrideUses_.push_back({source, {}, {}});
+        it = overrideUses_.end() - 1;
+    }
+    it->components.push_back(component);
+    for (const std::string& f : asked)
+        if (std::find(it->known.begin(), it->known.end(), f) == it->known.end()) it->known.push_back(f);
+}
+
+void BuildContext::CheckOverrideFields() {
+    std::vector<OverrideUse> uses;
+    uses.swap(overrideUses_);
+    for (const OverrideUse& u : uses) {
+        if (!u.source.fields || !u.source.fields->is_object()) continue;
+        for (auto it = u.source.fields->begin(); it != u.source.fields->end(); ++it) {
+            const std::string& key = it.key();
+            if ((!key.empty() && key[0] == '_') ||
+                std::find(u.known.begin(), u.known.end(), key) != u.known.end())
+                continue;
+            std::string owners;
+            for (const std::string& c : u.components)
+                if (owners.find("\"" + c + "\"") == std::string::npos)
+                    owners += (owners.empty() ? "\"" : ", \"") + c + "\"";
+            throw ContentError(FieldErrorText(u.source.file, u.source.objectPath, key,
+                                              "unknown field: not read by " + owners +
+                                                  NearestFieldHint(key, u.known)));
+        }
+    }
 }
 
 void BuildContext::ResolveFixups() {

@@ -61,12 +61,34 @@ public:
     static constexpr int kMaxDepth = 64;
     int depth = 0;
 
+    // Objects one build may make: far beyond any level, and small enough that a prefab that
+    // fans out into millions of copies is refused in a moment instead of hanging the load.
+    static constexpr std::size_t kMaxObjects = 100'000;
+    bool Full() const { return created_.size() >= kMaxObjects; }
+
     void NoteCreated(GameObject& g) { created_.push_back(&g); }
     const std::vector<GameObject*>& created() const { return created_; }
     // Requests the destruction of everything this build made (a failed copy).
     void DestroyCreated();
 
     void AddFixup(ReferenceFixup f) { fixups_.push_back(std::move(f)); }
+
+    // Override values may reach several components (a map property without a component
+    // name reaches every component of its object), so their fields are checked once the
+    // whole tree is built: each must be read by at least one component it reached.
+    void NoteOverrideUse(const FieldSource& source, const std::string& component,
+                         const std::vector<std::string>& asked);
+    // Throws ContentError naming the first override field no component read.
+    void CheckOverrideFields();
+
+private:
+    struct OverrideUse {
+        FieldSource source;
+        std::vector<std::string> components, known;
+    };
+    std::vector<OverrideUse> overrideUses_;
+
+public:
     // Resolves every waiting reference; throws ContentError in strict builds.
     void ResolveFixups();
 

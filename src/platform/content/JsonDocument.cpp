@@ -8,10 +8,8 @@
 
 namespace lb {
 
-namespace {
-
 // Bracket depth outside strings; the parser itself never sees deeper input.
-int MaxNesting(const std::string& text) {
+int JsonNesting(const std::string& text) {
     int depth = 0, deepest = 0;
     bool inString = false, escaped = false;
     for (const char c : text) {
@@ -34,10 +32,8 @@ int MaxNesting(const std::string& text) {
     return deepest;
 }
 
-} // namespace
-
 JsonDocumentRef ParseJsonDocument(const std::string& text, std::string file) {
-    if (MaxNesting(text) > kMaxJsonNesting)
+    if (JsonNesting(text) > kMaxJsonNesting)
         throw ContentError(file + ": nested deeper than " + std::to_string(kMaxJsonNesting) + " levels");
     auto doc = std::make_shared<JsonDocument>();
     doc->file = std::move(file);

@@ -18,6 +18,9 @@ using JsonDocumentRef = std::shared_ptr<const JsonDocument>;
 // hostile file from exhausting the stack.
 constexpr int kMaxJsonNesting = 128;
 
+// The deepest nesting of lists and objects in a JSON text, counted without parsing it.
+int JsonNesting(const std::string& text);
+
 // Parses text; throws ContentError "FILE: ..." on bad JSON or too deep nesting.
 JsonDocumentRef ParseJsonDocument(const std::string& text, std::string file);
 // Reads and parses a file; a missing or unreadable file is a ContentError too.

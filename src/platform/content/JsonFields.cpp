@@ -7,6 +7,7 @@
 #include "platform/content/PrefabLibrary.hpp"
 #include "platform/render/Resources.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -54,6 +55,7 @@ JsonFields::JsonFields(BuildContext& context, GameObject& self, std::vector<Fiel
     : context_(context), self_(self), layers_(std::move(layers)), scopes_(std::move(scopes)) {}
 
 const nlohmann::json* JsonFields::Find(std::string_view field, const FieldSource** from) const {
+    if (std::find(asked_.begin(), asked_.end(), field) == asked_.end()) asked_.emplace_back(field);
     for (const FieldSource& layer : layers_) {
         if (!layer.fields || !layer.fields->is_object()) continue;
         auto it = layer.fields->find(field);

@@ -35,6 +35,11 @@ public:
     void Read(std::string_view field, AudioClipRef& v) override;
     [[noreturn]] void Fail(std::string_view field, const std::string& what) const override;
 
+    // Every field name the component asked for (read or tested), whether set or not: the
+    // component's own list of known fields, declared where it reads them.
+    const std::vector<std::string>& askedFields() const { return asked_; }
+    const std::vector<FieldSource>& layers() const { return layers_; }
+
 private:
     // The value of a field and the layer it came from; null when no layer has it.
     const nlohmann::json* Find(std::string_view field, const FieldSource** from) const;
@@ -47,6 +52,7 @@ private:
     GameObject& self_;
     std::vector<FieldSource> layers_;
     std::vector<GameObject*> scopes_;
+    mutable std::vector<std::string> asked_;
 };
 
 } // namespace lb

@@ -7,8 +7,10 @@
 #include "platform/content/JsonDocument.hpp"
 #include "platform/content/JsonFields.hpp"
 #include "platform/content/LayerNames.hpp"
+#include "platform/content/NearestName.hpp"
 #include "platform/content/PrefabLibrary.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -45,8 +47,12 @@ std::string Got(const json& j) {
 }
 
 void CheckKeys(const std::string& file, const json& node, const std::string& objectPath, bool instance) {
-    for (auto it = node.begin(); it != node.end(); ++it)
-        if (!KnownKey(it.key(), instance)) Fail(file, objectPath, it.key(), "not a field of an object");
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        if (KnownKey(it.key(), instance)) continue;
+        std::vector<std::string> known(kObjectKeys.begin(), kObjectKeys.end());
+        if (instance) known.insert(known.end(), {"prefab", "overrides"});
+        Fail(file, objectPath, it.key(), "not a field of an object" + NearestFieldHint(it.key(), known));
+    }
 }
 
 // Keeps the build depth in step however the build leaves a level.
@@ -85,6 +91,14 @@ int ObjectBuilder::ResolveLayer(const json& value) {
 
 GameObject* ObjectBuilder::Build(const std::shared_ptr<const JsonDocument>& doc, const json& node,
                                  const Where& where) {
+    const bool outermost = ctx_.depth == 0;
+    GameObject* g = BuildNode(doc, node, where);
+    if (outermost) ctx_.CheckOverrideFields();
+    return g;
+}
+
+GameObject* ObjectBuilder::BuildNode(const std::shared_ptr<const JsonDocument>& doc, const json& node,
+                                     const Where& where) {
     const std::string& file = doc->file;
     if (!node.is_object())
         Fail(file, where.parentPath, where.parentPath.empty() ? "objects" : "children",
@@ -107,6 +121,9 @@ GameObject* ObjectBuilder::Build(const std::shared_ptr<const JsonDocument>& doc,
     const std::string templatePath =
         where.templateParent ? JoinPath(*where.templateParent, name) : std::string();
 
+    if (ctx_.Full())
+        Fail(file, objectPath, where.parentPath.empty() ? "objects" : "children",
+             "more than " + std::to_string(BuildContext::kMaxObjects) + " objects in one scene");
     GameObject* g = ctx_.scene().CreateObject(name, where.parent);
     ctx_.NoteCreated(*g);
     std::vector<GameObject*> scopes = where.scopes;
@@ -267,7 +284,12 @@ void ObjectBuilder::AddComponent(const std::shared_ptr<const JsonDocument>& doc,
                                  const std::vector<GameObject*>& scopes, int occurrence) {
     const std::string type = entry.at("type").get<std::string>();
     std::unique_ptr<Component> made = ComponentRegistry::Instance().Create(type);
-    if (!made) Fail(doc->file, objectPath, "type", "unknown component type \"" + type + "\"");
+    if (!made) {
+        const std::string nearest = NearestName(type, ComponentRegistry::Instance().Names());
+        Fail(doc->file, objectPath, "type",
+             "unknown component type \"" + type + "\"" +
+                 (nearest.empty() ? std::string() : " (nearest known type: \"" + nearest + "\")"));
+    }
     Component* c = g.Attach(std::move(made));
 
     std::vector<FieldSource> layers;
@@ -293,6 +315,21 @@ void ObjectBuilder::AddComponent(const std::shared_ptr<const JsonDocument>& doc,
     fields.Read("enabled", enabled);
     if (!enabled)
         if (auto* b = dynamic_cast<Behaviour*>(c)) b->SetEnabled(false);
+
+    // A field the component never asked for is a misspelling or a leftover that would
+    // silently keep the default: the component's own reads are its list of fields.
+    const std::vector<std::string>& known = fields.askedFields();
+    const std::vector<FieldSource>& used = fields.layers();
+    for (std::size_t i = 0; i + 1 < used.size(); ++i)
+        ctx_.NoteOverrideUse(used[i], type, known);
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "type" || (!key.empty() && key[0] == '_') ||
+            std::find(known.begin(), known.end(), key) != known.end())
+            continue;
+        Fail(doc->file, objectPath, key,
+             "unknown field of component \"" + type + "\"" + NearestFieldHint(key, known));
+    }
 }
 
 void ObjectBuilder::AddChildren(const std::shared_ptr<const JsonDocument>& doc, const json& node,

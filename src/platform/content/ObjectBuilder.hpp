@@ -50,6 +50,8 @@ public:
     static int ResolveLayer(const nlohmann::json& value);
 
 private:
+    GameObject* BuildNode(const std::shared_ptr<const JsonDocument>& doc, const nlohmann::json& node,
+                          const Where& where);
     GameObject* BuildInstance(const std::shared_ptr<const JsonDocument>& doc, const nlohmann::json& node,
                               const Where& where);
     void ApplyObjectFields(const std::string& file, const nlohmann::json& node, GameObject& g,

@@ -13,6 +13,7 @@
 #include "platform/content/LayerNames.hpp"
 #include "platform/content/ObjectBuilder.hpp"
 #include "platform/render/Resources.hpp"
+#include "platform/render/TileChunkRenderer.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -32,8 +33,11 @@ namespace fs = std::filesystem;
 // drawn.
 constexpr std::uint32_t kFlipH = 0x80000000u, kFlipV = 0x40000000u;
 constexpr std::uint32_t kGidMask = 0x0fffffffu;
-// Far beyond any level, and small enough that a corrupt size cannot exhaust memory.
-constexpr long long kMaxCells = 4'000'000;
+// Cells of a map (10000 x 100) and of all its tile layers together: far beyond any level,
+// and small enough that a corrupt or hostile size is refused at once instead of exhausting
+// memory or time.
+constexpr long long kMaxCells = 1'000'000;
+constexpr long long kMaxLayerCells = 4'000'000;
 constexpr int kMaxGroupDepth = 16;
 
 [[noreturn]] void Fail(const std::string& file, const std::string& object, const std::string& field,
@@ -371,8 +375,16 @@ private:
         const int order = tileLayerIndex_++;
         const long long w = IntAttr(layer, "width", width_, file_, object);
         const long long h = IntAttr(layer, "height", height_, file_, object);
-        if (w <= 0 || h <= 0 || w > kMaxCells || h > kMaxCells || w * h > kMaxCells)
-            Fail(file_, object, "width", "expected a layer size within the map");
+        // A fixed-size map's layers all have the map's size; anything else is a broken file
+        // whose tiles would land in the wrong places.
+        if (w != width_ || h != height_)
+            Fail(file_, object, "width",
+                 "a layer of " + std::to_string(w) + "x" + std::to_string(h) + " tiles in a map of " +
+                     std::to_string(width_) + "x" + std::to_string(height_));
+        layerCells_ += w * h;
+        if (layerCells_ > kMaxLayerCells)
+            Fail(file_, object, "data",
+                 "the tile layers hold more than " + std::to_string(kMaxLayerCells) + " cells together");
         pugi::xml_node data = layer.child("data");
         const std::string encoding = data.attribute("encoding").as_string();
         if (!data || encoding != "csv")
@@ -467,7 +479,8 @@ private:
             json box = {{"type", "BoxCollider2D"},
                         {"size", {x1 - x0, yTop - yBottom}},
                         {"offset", {(x0 + x1) / 2, (yTop + yBottom) / 2}}};
-            if (rect.oneWay) box["oneWay"] = true;
+            // One-way tiles are kept in boxes of their own (never stacked), but the colliders
+            // have no one-way mode yet: they collide as solid boxes.
             colliders.push_back(std::move(box));
         }
 
@@ -483,20 +496,9 @@ private:
             }
             return;
         }
-        json& entries = doc->root["sprites"];
+        std::vector<TileChunkRenderer::Placement> placements;
+        placements.reserve(sprites.size());
         for (const json& s : sprites) {
-            const Tileset& ts = tilesets_[s[2].get<std::size_t>()];
-            const int local = s[3].get<int>();
-            json e = {{"type", "SpriteRenderer"},
-                      {"sprite", ts.sheet + "#" + std::to_string(local)},
-                      {"sortingOrder", sortingOrder},
-                      {"flipX", s[4].get<bool>()},
-                      {"flipY", s[5].get<bool>()}};
-            if (sortingLayer) e["sortingLayer"] = sortingLayer->value;
-            entries.push_back(std::move(e));
-        }
-        for (std::size_t k = 0; k < sprites.size(); ++k) {
-            const json& s = sprites[k];
             const Tileset& ts = tilesets_[s[2].get<std::size_t>()];
             const long long r = s[0].get<long long>(), c = s[1].get<long long>();
             const std::string ref = ts.sheet + "#" + std::to_string(s[3].get<int>());
@@ -509,17 +511,21 @@ private:
             const double sw = ts.tileW / ppu_, sh = ts.tileH / ppu_;
             const double cx = c * cellW + sw / 2 + ts.offsetX / ppu_;
             const double cy = mapTop - (r + 1) * cellH + sh / 2 - ts.offsetY / ppu_;
-            GameObject* tile = ctx_.scene().CreateObject(sprite->name, &g->transform());
-            ctx_.NoteCreated(*tile);
-            tile->layer = groundLayer_;
-            tile->tag = "Suelo";
-            tile->transform().SetLocalPosition({static_cast<float>(cx), static_cast<float>(cy), 0});
             const Vector2 size = sprite->size();
+            TileChunkRenderer::Placement p;
+            p.sprite = std::move(sprite);
+            p.column = static_cast<int>(c);
+            p.row = static_cast<int>(r);
+            p.position = {static_cast<float>(cx), static_cast<float>(cy)};
             const float scaleX = static_cast<float>(sw / size.x), scaleY = static_cast<float>(sh / size.y);
-            if (std::fabs(scaleX - 1) > 1e-4f || std::fabs(scaleY - 1) > 1e-4f)
-                tile->transform().SetLocalScale({scaleX, scaleY, 1});
-            builder_.AddComponent(doc, entries[k], *tile, object + "/" + tile->name, {}, {}, {}, 1);
+            if (std::fabs(scaleX - 1) > 1e-4f || std::fabs(scaleY - 1) > 1e-4f) p.scale = {scaleX, scaleY};
+            p.flipX = s[4].get<bool>();
+            p.flipY = s[5].get<bool>();
+            placements.push_back(std::move(p));
         }
+        for (GameObject* chunk : TileChunkRenderer::BuildLayer(*g, placements, static_cast<int>(sortingOrder),
+                                                               sortingLayer ? sortingLayer->value : std::string()))
+            ctx_.NoteCreated(*chunk);
     }
 
     // Greedy merge: runs of equal cells in each row, stacked while the run below matches.
@@ -584,6 +590,9 @@ private:
         } else if (p.type == "string" || p.type == "file") {
             // Lists and vectors have no property type of their own: "[1, 2]" is read as one.
             if (!p.value.empty() && p.value.front() == '[') {
+                if (JsonNesting(p.value) > kMaxJsonNesting)
+                    Fail(file_, object, field,
+                         "lists nested deeper than " + std::to_string(kMaxJsonNesting) + " levels");
                 json parsed = json::parse(p.value, nullptr, false);
                 if (!parsed.is_discarded()) return parsed;
             }
@@ -657,6 +666,7 @@ private:
     std::vector<std::shared_ptr<JsonDocument>> docs_;
     int groundLayer_ = -1;
     int tileLayerCount_ = 0, tileLayerIndex_ = 0;
+    long long layerCells_ = 0;
     bool spritesRegistered_ = false, warnedSprites_ = false;
 };
 

@@ -6,9 +6,9 @@
 // (BoxCollider2D); tiles with the property "slope" ("up"/"down", with "yLeft"/"yRight" the
 // surface heights at the tile's edges, 0..1 of its height) become sloped polygons; tiles with
 // "solid" = false only draw; one-way platform tiles ("oneWay") are kept in boxes of their
-// own. Each drawn tile is a child with a SpriteRenderer cut from the tileset's sheet. A layer
-// property "collision" = false makes a decoration layer; a hidden layer collides but draws
-// nothing.
+// own. The drawn tiles, cut from the tileset's sheet, are grouped into children
+// "Chunk_<x>_<y>" of 16x16 cells, each one TileChunkRenderer. A layer property
+// "collision" = false makes a decoration layer; a hidden layer collides but draws nothing.
 //
 // Object layers place prefabs: an object's type (or class) names the prefab; its name,
 // position (Tiled pixels / the map property "pixelsPerUnit", y up), rotation, flips and

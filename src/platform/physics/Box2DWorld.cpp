@@ -118,6 +118,7 @@ void Box2DWorld::AddBody(Rigidbody2D& rb) {
     rb.world_ = this;
     rb.index_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&rb);
+    bodyByObject_.emplace(&rb.gameObject(), &rb);
     rb.chainSig_ = ChainSig(&t);
     rb.seenPosition_ = pos;
     rb.seenAngle_ = deg;
@@ -151,6 +152,14 @@ void Box2DWorld::RemoveBody(Rigidbody2D& rb) {
     bodies_[static_cast<size_t>(i)] = bodies_.back();
     bodies_[static_cast<size_t>(i)]->index_ = i;
     bodies_.pop_back();
+    if (auto it = bodyByObject_.find(&rb.gameObject()); it != bodyByObject_.end() && it->second == &rb) {
+        bodyByObject_.erase(it);
+        for (Rigidbody2D* other : bodies_) // a second body on the same object takes its place
+            if (&other->gameObject() == &rb.gameObject()) {
+                bodyByObject_.emplace(&other->gameObject(), other);
+                break;
+            }
+    }
     rb.index_ = -1;
     rb.world_ = nullptr;
     rb.moveTarget_ = false;
@@ -205,10 +214,8 @@ void Box2DWorld::Teleport(Rigidbody2D& rb, Vector2 position, float degrees) {
 // Colliders
 
 Rigidbody2D* Box2DWorld::FindBodyFor(const Collider2D& c) const {
-    for (const Transform* t = &c.transform(); t; t = t->parent()) {
-        Rigidbody2D* rb = t->gameObject().GetComponent<Rigidbody2D>();
-        if (rb && rb->body_ && rb->world_ == this) return rb;
-    }
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        if (auto it = bodyByObject_.find(&t->gameObject()); it != bodyByObject_.end()) return it->second;
     return nullptr;
 }
 

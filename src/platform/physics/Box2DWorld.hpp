@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace lb {
@@ -63,6 +64,10 @@ private:
 
     PhysicsSettings settings_;
     std::vector<Rigidbody2D*> bodies_;
+    // The body of each object that has one in this world: a collider finds its body by
+    // walking up its parents, without scanning every component of each (a tile layer's
+    // object holds thousands of colliders).
+    std::unordered_map<const GameObject*, Rigidbody2D*> bodyByObject_;
     std::vector<Collider2D*> colliders_;
     std::vector<Collider2D*> scratchColliders_;
     std::vector<std::pair<int, Rigidbody2D*>> parented_;

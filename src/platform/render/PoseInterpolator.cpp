@@ -2,7 +2,9 @@
 
 #include "platform/Transform.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lb {
 
@@ -85,6 +87,14 @@ void PoseInterpolator::BeginFrame(const std::vector<Transform*>& bodies, Transfo
     cameraCurr_ = logic;
     cameraDrawn_ = cameraPrev_ + (cameraCurr_ - cameraPrev_) * alpha;
     if (cameraDrawn_ != logic) active_.push_back({camera, logic, cameraDrawn_, 1, 0});
+    maxShift_ = 0;
+    for (const Active& a : active_) {
+        if (a.sinA != 0 || a.cosA != 1) {
+            maxShift_ = std::numeric_limits<float>::infinity();
+            break;
+        }
+        maxShift_ = std::max(maxShift_, Vector2::Distance(a.from, a.to));
+    }
     if (active_.size() > kLinearSearchMax)
         for (std::size_t i = 0; i < active_.size(); ++i) activeIndex_.emplace(active_[i].transform, i);
 }
@@ -114,6 +124,7 @@ bool PoseInterpolator::Correct(const Transform& t, Pose2D& pose) const {
 void PoseInterpolator::Reset() {
     tracks_.clear();
     active_.clear();
+    maxShift_ = 0;
     camera_ = nullptr;
 }
 

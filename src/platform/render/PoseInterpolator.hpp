@@ -33,6 +33,10 @@ public:
     // Drops every record (scene change).
     void Reset();
     bool anyCorrection() const { return !active_.empty(); }
+    // How far (world units) a correction of this frame moves anything: a renderer whose
+    // logic bounds lie further than this outside the drawn view stays outside it. Infinite
+    // when a body is drawn turned, since a turn moves far parts of it further.
+    float maxShift() const { return maxShift_; }
 
 private:
     struct Pose {
@@ -57,6 +61,7 @@ private:
     std::vector<Active> active_;
     std::unordered_map<const Transform*, std::size_t> activeIndex_; // when there are many
     std::uint64_t steps_ = 0;
+    float maxShift_ = 0;
     const Transform* camera_ = nullptr;
     Vector2 cameraPrev_, cameraCurr_, cameraDrawn_;
     std::uint64_t cameraStep_ = 0;

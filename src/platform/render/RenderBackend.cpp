@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cmath>
+#include <utility>
 
 namespace lb {
 
@@ -91,6 +92,8 @@ std::unique_ptr<RenderBackend> RenderBackend::OpenOffscreen(std::string& error) 
 
 bool RenderBackend::MakeBuiltInTextures(std::string& error) {
     generation_ = ++g_generation;
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     IMG_Init(IMG_INIT_PNG);
     glow_ = RadialTexture(renderer_, 128, SDL_BLENDMODE_ADD, [](float d) { return (1 - d) * (1 - d); });
     dot_ = RadialTexture(renderer_, 32, SDL_BLENDMODE_BLEND, [](float d) { return std::sqrt(1 - d); });
@@ -103,6 +106,8 @@ bool RenderBackend::MakeBuiltInTextures(std::string& error) {
 
 RenderBackend::~RenderBackend() {
     for (auto& [path, tex] : textures_)
+        if (tex) SDL_DestroyTexture(tex);
+    for (auto& [key, tex] : mirrored_)
         if (tex) SDL_DestroyTexture(tex);
     if (glow_) SDL_DestroyTexture(glow_);
     if (dot_) SDL_DestroyTexture(dot_);
@@ -189,6 +194,44 @@ SDL_Texture* RenderBackend::TextureFor(const Sprite& sprite) {
     else Log::Line("Sprite image not readable: " + sprite.imagePath + ": " + IMG_GetError());
     textures_.emplace(sprite.imagePath, t);
     return t;
+}
+
+} // namespace lb
+
+namespace lb {
+
+SDL_Texture* RenderBackend::MirroredTextureFor(const Sprite& sprite, bool flipX, bool flipY) {
+    if (!flipX && !flipY) return nullptr;
+    SDL_Texture* plain = TextureFor(sprite);
+    if (!plain) return nullptr;
+    const std::pair<SDL_Texture*, int> key{plain, (flipX ? 1 : 0) | (flipY ? 2 : 0)};
+    if (auto it = mirrored_.find(key); it != mirrored_.end()) return it->second;
+    SDL_Texture* made = nullptr;
+    if (SDL_Surface* loaded = IMG_Load(sprite.imagePath.c_str())) {
+        // Same pixel format as the plain texture, so an opaque image stays opaque.
+        Uint32 format = 0;
+        SDL_QueryTexture(plain, &format, nullptr, nullptr, nullptr);
+        if (SDL_BYTESPERPIXEL(format) != 4) format = SDL_PIXELFORMAT_ARGB8888;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, format, 0);
+        SDL_FreeSurface(loaded);
+        if (s && SDL_LockSurface(s) == 0) {
+            auto px = [s](int x, int y) -> Uint32& {
+                return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+            };
+            if (flipX)
+                for (int y = 0; y < s->h; ++y)
+                    for (int x = 0; x < s->w / 2; ++x) std::swap(px(x, y), px(s->w - 1 - x, y));
+            if (flipY)
+                for (int y = 0; y < s->h / 2; ++y)
+                    for (int x = 0; x < s->w; ++x) std::swap(px(x, y), px(x, s->h - 1 - y));
+            SDL_UnlockSurface(s);
+            made = SDL_CreateTextureFromSurface(renderer_, s);
+        }
+        if (s) SDL_FreeSurface(s);
+    }
+    if (made) SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    mirrored_.emplace(key, made);
+    return made;
 }
 
 } // namespace lb

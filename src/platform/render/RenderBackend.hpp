@@ -4,7 +4,9 @@
 // surface for headless screenshots. Owns the textures loaded for sprites. Engine code only.
 #include <memory>
 #include <string>
+#include <map>
 #include <unordered_map>
+#include <utility>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -47,6 +49,13 @@ public:
     // The atlas texture of a sprite, loaded once per image; null when it cannot be read
     // (logged once per image).
     SDL_Texture* TextureFor(const Sprite& sprite);
+    // The same atlas mirrored left-right and/or upside down, made once per image and flips:
+    // a software renderer copies a mirrored rectangle through a temporary image every
+    // time, so mirrored sprites are drawn as plain rectangles cut from this one instead.
+    // Null when the image cannot be read or neither flip is asked for.
+    SDL_Texture* MirroredTextureFor(const Sprite& sprite, bool flipX, bool flipY);
+    // SDL's software renderer (no GPU path).
+    bool software() const { return software_; }
     // A white radial glow (additive) and a soft white dot (alpha blended), made in code.
     SDL_Texture* glowTexture() const { return glow_; }
     SDL_Texture* dotTexture() const { return dot_; }
@@ -63,9 +72,11 @@ private:
     SDL_Texture* glow_ = nullptr;
     SDL_Texture* dot_ = nullptr;
     std::unordered_map<std::string, SDL_Texture*> textures_;
+    std::map<std::pair<SDL_Texture*, int>, SDL_Texture*> mirrored_; // by plain texture and flips
     unsigned generation_ = 0;
     bool keepLastFrame_ = false;
     bool fullscreen_ = false;
+    bool software_ = false;
 };
 
 } // namespace lb

@@ -15,11 +15,13 @@
 #include "platform/render/SortingLayers.hpp"
 #include "platform/render/SpriteBatch.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/TileChunkRenderer.hpp"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 namespace lb {
 
@@ -241,10 +243,16 @@ void RenderSystem::Draw(Camera* camera) {
     L.view = {L.centre.x - halfW, L.centre.y - halfH, L.centre.x + halfW, L.centre.y + halfH};
     drewCamera_ = true;
 
+    // Logic bounds are culled against the drawn view widened by the furthest any
+    // interpolation moves a renderer this frame, so only what can show is posed and sorted.
+    const float slack = poses_->maxShift();
+    const WorldRect reach{L.view.minX - slack, L.view.minY - slack, L.view.maxX + slack, L.view.maxY + slack};
     L.items.clear();
     for (Renderer* r : renderers_) {
-        if (!r || !r->isActiveAndEnabled() || r->kind() == RenderKind::Other) continue;
-        Pose2D pose = Pose2D::Of(r->transform());
+        if (!r || r->kind() == RenderKind::Other || !r->isActiveAndEnabled()) continue;
+        WorldRect b;
+        if (!r->WorldBounds(b) || !b.Overlaps(reach)) continue;
+        Pose2D pose = r->WorldPose();
         poses_->Correct(r->transform(), pose);
         L.items.push_back({SortingLayers::IndexOf(r->sortingLayer), r->sortingOrder, pose.z, r->joinOrder(), r, pose});
     }
@@ -264,6 +272,7 @@ void RenderSystem::Draw(Camera* camera) {
             DrawBackground(static_cast<ScrollingBackground&>(*item.renderer), item.pose);
             break;
         case RenderKind::Particles: DrawParticles(static_cast<ParticleSystem&>(*item.renderer)); break;
+        case RenderKind::Tiles: DrawTiles(static_cast<TileChunkRenderer&>(*item.renderer), item.pose); break;
         case RenderKind::Other: break;
         }
         if (L.batch.quads() > before) ++stats_.itemsDrawn;
@@ -296,35 +305,74 @@ Color RenderSystem::LightAt(Vector2 world) const {
     return {std::min(c.r, 1.0f), std::min(c.g, 1.0f), std::min(c.b, 1.0f), 1};
 }
 
+void RenderSystem::ImageQuad(SDL_Texture* tex, const Sprite& image, const Vector2 (&world)[4], const Color (&color)[4]) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return;
+    SpriteBatch::Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].screen = list_->ToScreen(world[i]);
+        v[i].color = color[i];
+    }
+    int x = image.x, y = image.y;
+    // An upright image drawn mirrored (its right edge left of its left edge on screen, or
+    // its top below its bottom) is, on the software renderer, a plain rectangle cut from the
+    // mirrored atlas: SDL would otherwise copy it through a temporary flipped image.
+    const bool upright = v[0].screen.y == v[1].screen.y && v[2].screen.y == v[3].screen.y &&
+                         v[0].screen.x == v[3].screen.x && v[1].screen.x == v[2].screen.x;
+    const bool mirrorX = upright && v[1].screen.x < v[0].screen.x;
+    const bool mirrorY = upright && v[3].screen.y > v[0].screen.y;
+    if ((mirrorX || mirrorY) && backend_->software()) {
+        if (SDL_Texture* m = backend_->MirroredTextureFor(image, mirrorX, mirrorY)) {
+            tex = m;
+            if (mirrorX) {
+                x = tw - image.x - image.w;
+                std::swap(v[0], v[1]);
+                std::swap(v[2], v[3]);
+            }
+            if (mirrorY) {
+                y = th - image.y - image.h;
+                std::swap(v[0], v[3]);
+                std::swap(v[1], v[2]);
+            }
+        }
+    }
+    const float u0 = static_cast<float>(x) / tw, u1 = static_cast<float>(x + image.w) / tw;
+    const float v0 = static_cast<float>(y) / th, v1 = static_cast<float>(y + image.h) / th; // image rows, top down
+    v[0].uv = {u0, v1};
+    v[1].uv = {u1, v1};
+    v[2].uv = {u1, v0};
+    v[3].uv = {u0, v0};
+    list_->batch.Quad(tex, Blend::Alpha, v);
+}
+
 void RenderSystem::DrawSprite(SpriteRenderer& sr, const Pose2D& pose) {
     if (sr.color.a <= 0) return;
     Vector2 corners[4];
     if (!sr.Corners(pose, corners)) return;
-    WorldRect b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const Vector2& p : corners) {
-        b.minX = std::min(b.minX, p.x);
-        b.maxX = std::max(b.maxX, p.x);
-        b.minY = std::min(b.minY, p.y);
-        b.maxY = std::max(b.maxY, p.y);
-    }
-    if (!b.Overlaps(list_->view)) return;
+    if (!WorldRect::Around(corners).Overlaps(list_->view)) return;
     SDL_Texture* tex = MemoTexture(sr, sr.sprite);
     if (!tex) return;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    if (tw <= 0 || th <= 0) return;
-    const Sprite& s = *sr.sprite;
-    const float u0 = static_cast<float>(s.x) / tw, u1 = static_cast<float>(s.x + s.w) / tw;
-    const float v0 = static_cast<float>(s.y) / th, v1 = static_cast<float>(s.y + s.h) / th; // image rows, top down
-    const Vector2 uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-    SpriteBatch::Vertex v[4];
-    const bool lit = sr.lit();
-    for (int i = 0; i < 4; ++i) {
-        v[i].screen = list_->ToScreen(corners[i]);
-        v[i].uv = uv[i];
-        v[i].color = lit ? Mul(sr.color, LightAt(corners[i])) : sr.color;
+    Color c[4] = {sr.color, sr.color, sr.color, sr.color};
+    if (sr.lit())
+        for (int i = 0; i < 4; ++i) c[i] = Mul(sr.color, LightAt(corners[i]));
+    ImageQuad(tex, *sr.sprite, corners, c);
+}
+
+void RenderSystem::DrawTiles(TileChunkRenderer& chunk, const Pose2D& pose) {
+    static constexpr Color kWhite[4] = {Color::White(), Color::White(), Color::White(), Color::White()};
+    const std::string* path = nullptr; // the atlas of the texture below
+    SDL_Texture* tex = nullptr;
+    for (const TileChunkRenderer::Tile& t : chunk.tiles()) {
+        const Vector2 w[4] = {pose.Apply(t.corners[0]), pose.Apply(t.corners[1]), pose.Apply(t.corners[2]),
+                              pose.Apply(t.corners[3])};
+        if (!WorldRect::Around(w).Overlaps(list_->view)) continue;
+        if (!path || *path != t.sprite->imagePath) {
+            path = &t.sprite->imagePath;
+            tex = backend_->TextureFor(*t.sprite);
+        }
+        if (tex) ImageQuad(tex, *t.sprite, w, kWhite);
     }
-    list_->batch.Quad(tex, Blend::Alpha, v);
 }
 
 void RenderSystem::DrawBackground(ScrollingBackground& bg, const Pose2D& pose) {

@@ -32,6 +32,7 @@ class Camera;
 class RenderBackend;
 class PoseInterpolator;
 class SpriteRenderer;
+class TileChunkRenderer;
 class ScrollingBackground;
 class ParticleSystem;
 class Transform;
@@ -99,7 +100,11 @@ private:
     void Draw(Camera* camera);
     SDL_Texture* MemoTexture(Renderer& r, const SpriteRef& sprite);
     Color LightAt(Vector2 world) const;
+    // One quad of an image region; `world` holds the image's bottom-left, bottom-right,
+    // top-right and top-left corners as drawn (mirroring moves them).
+    void ImageQuad(SDL_Texture* tex, const Sprite& image, const Vector2 (&world)[4], const Color (&color)[4]);
     void DrawSprite(SpriteRenderer& sr, const Pose2D& pose);
+    void DrawTiles(TileChunkRenderer& chunk, const Pose2D& pose);
     void DrawBackground(ScrollingBackground& bg, const Pose2D& pose);
     void DrawParticles(ParticleSystem& ps);
     void DrawGlows();

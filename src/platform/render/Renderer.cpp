@@ -18,6 +18,15 @@ Pose2D Pose2D::Of(const Transform& t) {
     return p;
 }
 
+const Pose2D& Renderer::WorldPose() const {
+    const Transform& t = transform();
+    if (t.worldStamp() != poseStamp_) {
+        pose_ = Pose2D::Of(t);
+        poseStamp_ = t.worldStamp();
+    }
+    return pose_;
+}
+
 Renderer::~Renderer() {
     if (system_) system_->Remove(*this);
 }

@@ -47,7 +47,7 @@ struct Pose2D {
 };
 
 // What the render system draws for a renderer; kinds it does not know are not drawn.
-enum class RenderKind : std::uint8_t { Sprite, Background, Particles, Other };
+enum class RenderKind : std::uint8_t { Sprite, Background, Particles, Tiles, Other };
 
 class Renderer : public Behaviour {
 public:
@@ -64,6 +64,9 @@ public:
     // The world bounds of what it would draw now (from the logic pose); false when it has
     // nothing to draw.
     virtual bool WorldBounds(WorldRect& out) const = 0;
+    // Its object's world pose (Pose2D::Of), kept until the transform or a parent changes:
+    // level art that never moves pays for its pose once.
+    const Pose2D& WorldPose() const;
 
     void Awake() override; // overrides must call it: this joins the render system
 
@@ -83,6 +86,8 @@ private:
         unsigned generation = 0;
     };
     TextureMemo memo_;
+    mutable Pose2D pose_;
+    mutable std::uint64_t poseStamp_ = 0; // no transform has stamp 0
     RenderSystem* system_ = nullptr;
     RenderKind kind_;
     std::uint64_t joinOrder_ = 0;

@@ -24,7 +24,7 @@ Vector2 ScrollingBackground::worldSize() const {
 bool ScrollingBackground::WorldBounds(WorldRect& out) const {
     const Vector2 s = worldSize();
     if (!sprite || s.x <= 0 || s.y <= 0) return false;
-    const Pose2D pose = Pose2D::Of(transform());
+    const Pose2D& pose = WorldPose();
     const Vector2 c[4] = {pose.Apply({-s.x / 2, -s.y / 2}), pose.Apply({s.x / 2, -s.y / 2}),
                           pose.Apply({s.x / 2, s.y / 2}), pose.Apply({-s.x / 2, s.y / 2})};
     out = WorldRect::Around(c);

@@ -38,10 +38,19 @@ bool SpriteRenderer::Corners(const Pose2D& pose, Vector2 (&out)[4]) const {
 }
 
 bool SpriteRenderer::WorldBounds(WorldRect& out) const {
-    Vector2 c[4];
-    if (!Corners(Pose2D::Of(transform()), c)) return false;
-    out = WorldRect::Around(c);
-    return true;
+    const std::uint64_t stamp = transform().worldStamp();
+    BoundsMemo& m = bounds_;
+    if (m.stamp != stamp || m.sprite != sprite || m.flipX != flipX || m.flipY != flipY) {
+        Vector2 c[4];
+        m.has = Corners(WorldPose(), c);
+        if (m.has) m.bounds = WorldRect::Around(c);
+        m.stamp = stamp;
+        m.sprite = sprite;
+        m.flipX = flipX;
+        m.flipY = flipY;
+    }
+    if (m.has) out = m.bounds;
+    return m.has;
 }
 
 } // namespace lb

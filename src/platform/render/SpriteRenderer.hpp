@@ -25,6 +25,16 @@ public:
     // top-right, top-left of the image (flips and mirroring move them), for a pose of its
     // object. False without a sprite.
     bool Corners(const Pose2D& pose, Vector2 (&out)[4]) const;
+
+private:
+    // Bounds at the last pose stamp, sprite and flips they were computed for.
+    struct BoundsMemo {
+        std::uint64_t stamp = 0;
+        SpriteRef sprite; // held, so its address cannot come back as another sprite's
+        bool flipX = false, flipY = false, has = false;
+        WorldRect bounds;
+    };
+    mutable BoundsMemo bounds_;
 };
 
 } // namespace lb

@@ -69,7 +69,26 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"misspelt object field",
                   R"({"name": "Hero", "positon": [1, 2]})",
                   nullptr,
-                  {"object \"Hero\": field \"positon\": not a field of an object"}},
+                  {"object \"Hero\": field \"positon\": not a field of an object",
+                   "nearest known field: \"position\""}},
+        ErrorCase{"misspelt component field names the nearest the component reads",
+                  R"({"name": "Hero", "components": [{"type": "ContentProbe", "sped": 2}]})",
+                  nullptr,
+                  {"object \"Hero\": field \"sped\": unknown field of component \"ContentProbe\"",
+                   "nearest known field: \"speed\""}},
+        ErrorCase{"misspelt field in an override is blamed on the scene",
+                  R"({"prefab": "Enemy", "name": "E1", "overrides": {"ContentProbe": {"lable": "x"}}})",
+                  R"({"name": "Enemy", "components": [{"type": "ContentProbe"}]})",
+                  {"scene.json: object \"E1\": field \"lable\": unknown field",
+                   "nearest known field: \"label\""}},
+        ErrorCase{"misspelt field inside a prefab is blamed on the prefab",
+                  R"({"prefab": "Enemy", "name": "E1"})",
+                  R"({"name": "Enemy", "children": [{"name": "Arm", "components": [{"type": "ContentProbe", "tragets": "."}]}]})",
+                  {"Enemy.json: object \"Enemy/Arm\": field \"tragets\"", "nearest known field: \"target\""}},
+        ErrorCase{"misspelt component type names the nearest type",
+                  R"({"name": "Hero", "components": [{"type": "ContentProbes"}]})",
+                  nullptr,
+                  {"unknown component type \"ContentProbes\" (nearest known type: \"ContentProbe\")"}},
         ErrorCase{"unknown layer",
                   R"({"name": "Hero", "layer": "NoSuchLayer"})",
                   nullptr,
@@ -135,6 +154,24 @@ TEST_F(ContentTest, BadFilesAreReportedNotCrashedOn) {
     EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
     EXPECT_FALSE(engine.scenes().LoadFileNow((dir / "missing.json").string(), error));
     EXPECT_NE(error.find("missing.json: cannot be read"), std::string::npos) << error;
+}
+
+// Six prefabs of ten children each would make a million objects: refused with a message
+// long before that, whichever prefab is first built.
+TEST_F(ContentTest, APrefabThatFansOutIntoMillionsOfObjectsIsRefused) {
+    for (int level = 0; level < 6; ++level) {
+        const std::string child = level == 5 ? R"({"name": "Leaf"})"
+                                             : R"({"prefab": "Fan)" + std::to_string(level + 1) + R"("})";
+        std::string children;
+        for (int i = 0; i < 10; ++i)
+            children += (i ? ", " : "") + child;
+        Prefab("Fan" + std::to_string(level), R"({"name": "Fan", "children": [)" + children + "]}");
+    }
+    std::string error;
+    EXPECT_FALSE(LoadObjects(R"({"prefab": "Fan0"})", error));
+    EXPECT_NE(error.find("more than 100000 objects in one scene"), std::string::npos) << error;
+    EXPECT_NE(error.find(".json: object \"Fan"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 }
 
 TEST_F(ContentTest, ObjectFieldsAndEveryValueKindAreRead) {

@@ -7,6 +7,7 @@
 #include "platform/render/RegisterRenderComponents.hpp"
 #include "platform/render/Resources.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/TileChunkRenderer.hpp"
 
 #include <algorithm>
 
@@ -81,22 +82,30 @@ TEST_F(ContentTmx, TileLayersBecomeMergedGroundWithSlopesAndSprites) {
     EXPECT_EQ(polygons[0]->points(), (std::vector<Vector2>{{3, 1}, {4, 1}, {3, 2}}));
     EXPECT_EQ(polygons[1]->points(), (std::vector<Vector2>{{4, 1}, {5, 1}, {5, 2}}));
 
-    // Every drawn tile is a child with its sprite, grass included; only the ground collides.
-    EXPECT_EQ(ground->transform().childCount(), 25);
-    Transform* grass = ground->transform().Find("Hierba");
-    ASSERT_NE(grass, nullptr);
-    EXPECT_EQ(grass->position(), (Vector3{0.5f, 3.5f, 0}));
-    auto* sprite = grass->gameObject().GetComponent<SpriteRenderer>();
-    ASSERT_NE(sprite, nullptr);
-    ASSERT_TRUE(sprite->sprite);
-    EXPECT_EQ(sprite->sprite->name, "Hierba");
-    EXPECT_EQ(sprite->sortingOrder, -1);
+    // Every drawn tile is in the layer's one chunk (the map is smaller than a chunk), grass
+    // included, in the layer's sorting order; only the ground collides.
+    ASSERT_EQ(ground->transform().childCount(), 1);
+    GameObject& chunkObject = ground->transform().GetChild(0)->gameObject();
+    EXPECT_EQ(chunkObject.name, "Chunk_0_0");
+    auto* chunk = chunkObject.GetComponent<TileChunkRenderer>();
+    ASSERT_NE(chunk, nullptr);
+    ASSERT_EQ(chunk->tiles().size(), 25u);
+    EXPECT_EQ(chunk->sortingOrder, -1);
+    std::size_t grass = chunk->tiles().size();
+    for (std::size_t i = 0; i < chunk->tiles().size(); ++i)
+        if (chunk->tiles()[i].sprite->name == "Hierba") grass = i;
+    ASSERT_LT(grass, chunk->tiles().size());
+    const WorldRect g = chunk->TileBounds(grass);
+    EXPECT_EQ((Vector2{(g.minX + g.maxX) / 2, (g.minY + g.maxY) / 2}), (Vector2{0.5f, 3.5f}));
 
     GameObject* back = Find("TilemapFondo");
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->GetComponents<Collider2D>().empty()) << "a decoration layer does not collide";
-    EXPECT_EQ(back->transform().childCount(), 1);
-    EXPECT_EQ(back->transform().GetChild(0)->gameObject().GetComponent<SpriteRenderer>()->sortingOrder, -2);
+    ASSERT_EQ(back->transform().childCount(), 1);
+    auto* backChunk = back->transform().GetChild(0)->gameObject().GetComponent<TileChunkRenderer>();
+    ASSERT_NE(backChunk, nullptr);
+    EXPECT_EQ(backChunk->tiles().size(), 1u);
+    EXPECT_EQ(backChunk->sortingOrder, -2);
 }
 
 TEST_F(ContentTmx, ObjectLayersPlacePrefabsWithTheirOverrides) {
@@ -187,11 +196,25 @@ TEST_F(ContentTmx, BadMapsNameFileObjectAndField) {
         {good,
          R"(<object id="1" name="C1" type="Coin" x="0" y="0"><properties><property name="count" type="int" value="2.5"/></properties></object>)",
          "", "object \"C1\": field \"count\": \"2.5\" is not a valid int"},
+        {good,
+         R"(<object id="1" name="C1" type="Coin" x="0" y="0"><properties><property name="ContentProbe.sped" type="float" value="2"/></properties></object>)",
+         "", "map.tmx: object \"C1\": field \"sped\": unknown field"},
+        // A property without a component name reaches every component; none reads this one.
+        {good,
+         R"(<object id="1" name="C1" type="Coin" x="0" y="0"><properties><property name="lable" value="x"/></properties></object>)",
+         "", "object \"C1\": field \"lable\": unknown field: not read by \"ContentProbe\""},
         {good, R"(<object id="1" name="C1" type="Coin" x="zero" y="0"/>)", "",
          "object \"C1\": field \"x\": expected a number"},
         {good, "", R"(<tileset firstgid="5" source="missing.tsx"/>)", "field \"source\": cannot read"},
         {good, R"(<object id="1" name="C1" template="coin.tx" x="0" y="0"/>)", "",
          "object \"C1\": field \"template\": object templates are not read"},
+        // The right number of tiles for a layer whose size is not the map's.
+        {good, "", R"(<layer id="9" name="Wide" width="8" height="1"><data encoding="csv">1,1,1,1,1,1,1,1</data></layer>)",
+         "object \"TilemapWide\": field \"width\": a layer of 8x1 tiles in a map of 4x2"},
+        {good,
+         R"(<object id="1" name="C1" type="Coin" x="0" y="0"><properties><property name="ContentProbe.numbers" value=")" +
+             std::string(100000, '[') + std::string(100000, ']') + R"("/></properties></object>)",
+         "", "object \"C1\": field \"ContentProbe.numbers\": lists nested deeper than"},
     };
     for (const auto& c : cases) {
         const std::string path = Map(c.data, c.objects, c.extra);
@@ -209,6 +232,14 @@ TEST_F(ContentTmx, BadMapsNameFileObjectAndField) {
             R"(<map orientation="orthogonal" width="100000" height="100000" tilewidth="16" tileheight="16"/>)"),
         error));
     EXPECT_NE(error.find("field \"width\""), std::string::npos) << error;
+    // Big enough to hang the load if it were read, and refused at once.
+    EXPECT_FALSE(engine.scenes().LoadFileNow(
+        Write(
+            "huge.tmx",
+            R"(<map orientation="orthogonal" width="2000" height="2000" tilewidth="16" tileheight="16"/>)"),
+        error));
+    EXPECT_NE(error.find("huge.tmx: field \"width\": expected a map size of 1..1000000 tiles"), std::string::npos)
+        << error;
 }
 
 } // namespace

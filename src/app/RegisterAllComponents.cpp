@@ -1,4 +1,4 @@
-#include "platform/ComponentRegistry.hpp"
+#include "app/RegisterAllComponents.hpp"
 #include "character/RegisterCharacterComponents.hpp"
 #include "enemies/RegisterEnemyComponents.hpp"
 #include "level/RegisterLevelComponents.hpp"

@@ -1,0 +1,155 @@
+#include "enemies/Hackers.hpp"
+
+#include "enemies/EnemigoComun.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Fields.hpp"
+#include "platform/Scene.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/Physics2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/render/Light.hpp"
+
+#include <cmath>
+
+namespace lb {
+
+void Hackers::Load(Fields& f) {
+    f.Read("danio", danio);
+    f.Read("salidaDisparo", salidaDisparo);
+    f.Read("disparo", disparo);
+    f.Read("velMovimiento", velMovimiento);
+    f.Read("compSueloIzq", compSueloIzq);
+    f.Read("numVidas", numVidas);
+    f.Read("particulaMuerte", particulaMuerte);
+}
+
+void Hackers::Awake() {
+    Engine::Current().notifications().AddObserver(*this, "ResetearVidas", [this](const Notification&) {
+        ResetearVidas();
+    });
+    numVidasActual = numVidas;
+    rigid2D = GetComponent<Rigidbody2D>();
+    animator = gameObject().GetComponentInChildren<Animator>();
+    maskSuelo = enemigo::MascaraSuelo();
+    maskPer = enemigo::MascaraPersonaje();
+    if (rigid2D) rigid2D->SetVelocity({velMovimiento, rigid2D->velocity().y});
+}
+
+bool Hackers::Tirador() const { return gameObject().name.find("Hacker_2") != std::string::npos; }
+
+void Hackers::Start() {
+    luzPunto = gameObject().GetComponentInChildren<Light>();
+    if (Tirador()) {
+        maxIntensidad = 10;
+        minIntensidad = 2;
+    } else {
+        maxIntensidad = 100;
+        minIntensidad = 20;
+    }
+    // Placed walking to +x: turn to face it. The turn flips the speed, so flip it back.
+    if (velMovimiento > 0) {
+        StartRoutine(GirarEnemigoCO());
+        velMovimiento = -velMovimiento;
+    }
+}
+
+void Hackers::Update() {
+    const Vector3 p = transform().position();
+    posX = p.x;
+    posY = p.y;
+    CrearRayo();
+    if (!rigid2D) return;
+
+    // Full speed walking its own way plays at 1, pushed back at the same speed at 0.
+    float vx = rigid2D->velocity().x;
+    if (animator && vx != 0 && velMovimiento != 0)
+        animator->speed = std::fabs((vx + velMovimiento) / (2 * velMovimiento));
+
+    // No ground under the front foot: turn once (the lock keeps a second probe from undoing it).
+    const Vector3 pie = compSueloIzq ? compSueloIzq->position() : p;
+    if (!Physics2D::OverlapCircle(pie, compRadioSuelo, maskSuelo) && velMovimiento < 0) StartRoutine(GirarEnemigoCO());
+    if (!Physics2D::OverlapCircle(pie, compRadioSuelo, maskSuelo) && velMovimiento > 0) StartRoutine(GirarEnemigoCO());
+
+    // Below patrol speed: a kick of 5 beyond it, given again whenever it has slowed down.
+    vx = rigid2D->velocity().x;
+    if (vx < velMovimiento && velMovimiento > 0) rigid2D->SetVelocity({velMovimiento + 5, rigid2D->velocity().y});
+    vx = rigid2D->velocity().x;
+    if (vx > velMovimiento && velMovimiento < 0) rigid2D->SetVelocity({velMovimiento - 5, rigid2D->velocity().y});
+
+    // One frame can post up to four attacks; the level controller drops those it is busy for.
+    for (const RaycastHit2D* lado : {&rayoDer, &rayoIzq}) {
+        if (!*lado) continue;
+        if (enemigo::Obstaculo(*lado)) StartRoutine(GirarEnemigoCO());
+        if (enemigo::TocaPersonaje(*lado)) Atacar();
+    }
+    if (enemigo::TocaPersonaje(rayoUp)) Atacar();
+    if (enemigo::TocaPersonaje(rayoDonw)) Atacar();
+}
+
+void Hackers::CrearRayo() {
+    vectOrigIzq = {posX - origenX, posY + origenY, 0};
+    vectDestIzq = {posX - destinoX, posY + destinoY, 0};
+    vectOrigDer = {posX + origenX, posY + origenY, 0};
+    vectDestDer = {posX + destinoX, posY + destinoY, 0};
+    vectOrigUp = {posX - 2, posY + 3, 0};
+    vectDestUp = {posX + 2, posY + 3, 0};
+    vectOrigDown = {posX - 2, posY - 3, 0};
+    vectDestDown = {posX + 2, posY - 3, 0};
+    rayoDer = Physics2D::Linecast(vectOrigDer, vectDestDer, maskSuelo);
+    rayoIzq = Physics2D::Linecast(vectOrigIzq, vectDestIzq, maskSuelo);
+    rayoUp = Physics2D::Linecast(vectOrigUp, vectDestUp, maskSuelo);
+    rayoDonw = Physics2D::Linecast(vectOrigDown, vectDestDown, maskSuelo);
+}
+
+void Hackers::FixedUpdate() {
+    if (!Tirador()) return;
+    enRadio = Physics2D::OverlapCircle(transform().position(), compRadio, maskPer) != nullptr;
+    if (enRadio && disparado) StartRoutine(Disparar());
+}
+
+Routine Hackers::Disparar() {
+    disparado = false;
+    const Transform& boca = salidaDisparo ? *salidaDisparo : transform();
+    gameObject().scene().Instantiate(disparo, boca.position(), boca.rotation());
+    co_await WaitSeconds(retrasoGenerar);
+    disparado = true;
+}
+
+Routine Hackers::GirarEnemigoCO() {
+    if (!girado) co_return; // within the lock of the previous turn
+    girado = false;
+    velMovimiento = -velMovimiento;
+    enemigo::MediaVuelta(transform());
+    if (rigid2D) rigid2D->SetVelocity({velMovimiento, rigid2D->velocity().y});
+    co_await WaitSeconds(bloqueoGiro);
+    girado = true;
+}
+
+void Hackers::OnTriggerEnter2D(Collider2D& other) {
+    if (muerto_) return;
+    if (other.CompareTag("Disparo")) {
+        --numVidasActual;
+        StartRoutine(Iluminar());
+    }
+    // Any contact checks the lives, so a hacker set to 0 lives dies at its first touch.
+    if (numVidasActual <= 0) {
+        muerto_ = true;
+        Scene& scene = gameObject().scene();
+        scene.Instantiate(particulaMuerte, transform().position(), transform().rotation());
+        enemigo::IncrementarPuntos(*this, puntosInc);
+        scene.Destroy(gameObject());
+    }
+}
+
+void Hackers::Atacar() { enemigo::Atacar(*this, danio); }
+
+void Hackers::ResetearVidas() { numVidasActual = numVidas; }
+
+Routine Hackers::Iluminar() {
+    if (luzPunto) luzPunto->intensity = static_cast<float>(maxIntensidad);
+    co_await WaitSeconds(duracionDestello);
+    if (luzPunto) luzPunto->intensity = static_cast<float>(minIntensidad);
+}
+
+} // namespace lb
