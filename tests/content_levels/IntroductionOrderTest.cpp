@@ -47,6 +47,7 @@ std::string FeaturedObject(int scene) {
 
 struct MapObject {
     std::string name, type;
+    double x = 0;
 };
 
 std::vector<std::string> BuildList() {
@@ -65,7 +66,8 @@ std::vector<MapObject> ObjectsOfMap(const std::string& path) {
     std::vector<MapObject> objects;
     for (pugi::xml_node group : doc.child("map").children("objectgroup"))
         for (pugi::xml_node o : group.children("object"))
-            objects.push_back({o.attribute("name").as_string(), o.attribute("type").as_string()});
+            objects.push_back(
+                {o.attribute("name").as_string(), o.attribute("type").as_string(), o.attribute("x").as_double()});
     return objects;
 }
 
@@ -93,6 +95,31 @@ TEST(ContentIntroductionOrder, NoLevelPlacesAnObjectBeforeTheSceneThatIntroduces
             for (const Introduced& intro : kIntroductions)
                 EXPECT_FALSE(static_cast<int>(i) < intro.scene && Names(o, intro.prefix))
                     << "\"" << o.name << "\" (" << o.type << ") comes in at scene " << intro.scene;
+    }
+}
+
+// The level message greets the player before the featured object comes into play, and a
+// charger reminder waits on the way out.
+TEST(ContentIntroductionOrder, EveryLevelHasItsMessageBeforeItsFeaturedObjectAndAReminder) {
+    const std::vector<std::string> scenes = BuildList();
+    for (std::size_t i = 1; i + 1 < scenes.size(); ++i) {
+        SCOPED_TRACE(scenes[i]);
+        const std::vector<MapObject> objects = ObjectsOfMap(scenes[i]);
+        const MapObject* message = nullptr;
+        int reminders = 0;
+        for (const MapObject& o : objects) {
+            if (o.type == "Mensaje") {
+                EXPECT_EQ(message, nullptr) << "one level message";
+                message = &o;
+            }
+            if (o.type == "MensajeCargador") ++reminders;
+        }
+        ASSERT_NE(message, nullptr) << "no level message (a Mensaje object)";
+        EXPECT_GE(reminders, 1) << "no charger reminder (a MensajeCargador object)";
+        const std::string featured = FeaturedObject(static_cast<int>(i));
+        for (const MapObject& o : objects)
+            if (!featured.empty() && o.name == featured)
+                EXPECT_LT(message->x, o.x) << "\"" << o.name << "\" comes before its message";
     }
 }
 

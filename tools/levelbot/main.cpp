@@ -16,15 +16,17 @@
 //   hop X | hop2 X         jump once the hero passes x = X the way the stick points;
 //                          hop2 adds the air jump at the top of the first
 //   tap X Y                a tap at screen pixels of the 1280x720 view
+//   swipe                  a swipe across the view (closes a message panel)
 //   auto [off]             the autopilot: jump at ground ends and walls ahead, air jump
 //                          over wide gaps (until "auto off")
 //   header TEXT            a comment line for the top of the script
-// Conditions: x>V x<V y>V y<V vy>V vy<V ground air carried stowed over frame>N and
+// Conditions: x>V x<V y>V y<V vy>V vy<V ground air carried stowed over held (a panel
+// holds play) frame>N, !NAME (that object gone: a defeated enemy), and
 // OBJECT.x>V / OBJECT.x<V / OBJECT.y>V / OBJECT.y<V for any named scene object (a lift).
 // At the end it prints the plug-in frame, the battery left at the plug-in, lives and items,
 // then replays the written script through the game itself to check it wins the same way.
 #include "app/InitialPlayer.hpp"
-#include "app/RunGame.hpp"
+#include "app/RegisterAllComponents.hpp"
 #include "character/Personaje.hpp"
 #include "level/LevelManager.hpp"
 #include "persistence/AccesoFicheros.hpp"
@@ -46,6 +48,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -127,6 +130,13 @@ bool Holds(World& w, const std::string& cond, std::string& error) {
     if (cond == "carried") return w.charger() == "carried";
     if (cond == "stowed") return w.charger() == "stowed";
     if (cond == "over") return lm && lm->nivelFinalizado;
+    // A message panel (or another in-level panel) holds play: the hero alive but held.
+    if (cond == "held") return lm && lm->vivo && lm->reviviendo;
+    // "!NAME": the named object is gone (a defeated enemy) or inactive.
+    if (cond.size() > 1 && cond[0] == '!') {
+        GameObject* g = w.engine.scenes().activeScene().Find(cond.substr(1));
+        return !g || !g->activeInHierarchy();
+    }
     if (cond == "ground" || cond == "air") {
         // Standing: the controller's ground test and no vertical speed (it stays set for a
         // moment after a take-off).
@@ -211,6 +221,7 @@ struct Autopilot {
     bool Decide(World& w, float dir) {
         GameObject* hero = w.hero();
         if (!on || !hero || dir == 0) return false;
+        if (LevelManager* lm = w.lm(); lm && (lm->reviviendo || !lm->vivo)) return false;
         auto* p = hero->GetComponent<Personaje>();
         auto* rb = hero->GetComponent<Rigidbody2D>();
         if (!p || !rb) return false;
@@ -312,6 +323,7 @@ int main(int argc, char** argv) {
     int waitLeft = 0, untilFor = 0;
     float axisNow = 0;
     bool hopArmed = false;
+    bool waitFree = false;
     Autopilot pilot;
     bool pressedThisFrame = false;
     std::uint64_t frame = 0;
@@ -327,6 +339,13 @@ int main(int argc, char** argv) {
             }
         }
         while (next < steps.size()) {
+            // After a swipe the plan goes on once the panel has closed.
+            if (waitFree) {
+                std::string unused;
+                if (Holds(w, "held", unused) && ++untilFor <= kUntilLimit) break;
+                waitFree = false;
+                untilFor = 0;
+            }
             const Step& s = steps[next];
             if (s.verb == "wait") {
                 if (waitLeft == 0) waitLeft = std::stoi(s.args.at(0)) + 1;
@@ -401,6 +420,23 @@ int main(int argc, char** argv) {
                 emit(key(frame + 1, false, k), "");
                 now.Add(key(frame, true, k));
                 pending.push_back(key(frame + 1, false, k));
+            } else if (s.verb == "swipe") {
+                // A swipe across the middle of the view: closes a message panel.
+                const float xs[] = {640, 700, 760, 820};
+                for (int i = 0; i < 4; ++i) {
+                    ScriptEvent m;
+                    m.frame = frame + static_cast<std::uint64_t>(i);
+                    m.action = i == 0 ? ScriptEvent::Action::Press
+                                      : i == 3 ? ScriptEvent::Action::Release : ScriptEvent::Action::Move;
+                    m.point = {xs[i], 360};
+                    emit(m, i == 0 ? (s.comment.empty() ? "swipe the message away" : s.comment) : "");
+                    if (i == 0) {
+                        now.Add(m);
+                    } else {
+                        pending.push_back(m);
+                    }
+                }
+                waitFree = true;
             } else if (s.verb == "tap") {
                 e.action = ScriptEvent::Action::Tap;
                 e.point = {std::stof(s.args.at(0)), std::stof(s.args.at(1))};
@@ -415,7 +451,7 @@ int main(int argc, char** argv) {
         for (const ScriptEvent& e : now.events())
             if (e.action == ScriptEvent::Action::Down && e.key == Key::Space) pressedThisFrame = true;
         const bool spaceHeld = std::any_of(pending.begin(), pending.end(), [](const ScriptEvent& e) {
-            return e.key == Key::Space;
+            return e.action == ScriptEvent::Action::Up && e.key == Key::Space;
         });
         if (!pressedThisFrame && !spaceHeld && pilot.Decide(w, axisNow)) {
             emit(key(frame, true, Key::Space), "autopilot jump");
@@ -458,17 +494,24 @@ int main(int argc, char** argv) {
               << frame << '\n';
     if (plugFrame < 0) std::cout << "  not won; end: " << endState << '\n';
 
-    // The written script, replayed by the game as the tests do, must end the same way.
+    // The written script, replayed by the game (the program beside this one, in a process of
+    // its own, as a player's run would be) must end the same way.
     const auto check = std::filesystem::temp_directory_path() / ("lastbar-levelbot-check-" + std::to_string(::getpid()));
     std::filesystem::create_directories(check);
-    std::ostringstream stateOut, errOut;
-    const int status = RunGame({"--headless", "--scene", sceneName, "--replay", outPath, "--frames",
-                                std::to_string(plugFrame < 0 ? frame : plugFrame + 1), "--state",
-                                "--data-dir", check.string(), "--player", "Ana"},
-                               stateOut, errOut);
+    const std::string game = (std::filesystem::path(argv[0]).parent_path() / "lastbar").string();
+    const std::string command = "'" + game + "' --headless --scene '" + sceneName + "' --replay '" + outPath +
+                                "' --frames " + std::to_string(plugFrame < 0 ? frame : plugFrame + 1) +
+                                " --state --data-dir '" + check.string() + "' --player Ana 2>&1";
+    std::string stateLine;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        while (std::fgets(buf, sizeof buf, pipe))
+            stateLine += buf;
+        ::pclose(pipe);
+    }
     std::filesystem::remove_all(check);
-    const bool same = status == 0 && stateOut.str().find("\"charger\":\"stowed\"") != std::string::npos;
+    const bool same = stateLine.find("\"charger\":\"stowed\"") != std::string::npos;
     std::cout << "  replayed by the game: " << (same ? "wins" : "DIFFERS") << '\n';
-    if (!same) std::cout << "  " << stateOut.str() << errOut.str();
+    if (!same) std::cout << "  " << stateLine;
     return plugFrame >= 0 && same ? 0 : 1;
 }

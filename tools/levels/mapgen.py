@@ -190,6 +190,20 @@ class Level:
                              {"destino": ("object", did), "velocidad": ("float", speed)}))
         return oid
 
+    def message(self, c, h, **props):
+        """The level message trigger (its foot on the ground): before the featured object."""
+        return self.obj("Mensaje", c, h, props={k: ("string", v) for k, v in props.items()})
+
+    def reminder(self, c, h):
+        """The charger reminder near the socket, on the way out."""
+        return self.obj("MensajeCargador", c, h)
+
+    def hacker(self, c, h, prefab="Hacker_1", name=None, **props):
+        """A hacker standing on height h (its centre 2.85 above the ground's top); props are
+        its Hackers fields (velMovimiento > 0 starts it walking right)."""
+        return self.obj(prefab, c, h, name=name or prefab, dy=2.85 * PPU,
+                        props={"Hackers." + k: ("float", v) for k, v in props.items()})
+
     def note(self, c, h, text):
         """A note for the designer (an object without a class)."""
         oid = self.next_id

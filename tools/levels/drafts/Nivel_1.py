@@ -12,7 +12,7 @@ L.wall(0, 2)
 L.ground(2, 451, 5)
 L.obj("PuntoInicio", 28, 5, name="Inicio")
 L.obj("PersonajeBrizno", 28, 5)
-L.note(32, 5, "level message here (intro)")
+L.message(32, 5)
 L.fence(6, 5, 10)
 L.grass(18, 5, 4)
 L.wifi(34, 5)
@@ -26,7 +26,7 @@ L.wifi(50, 12, up=1)
 
 # The socket on the street under the start of the deck: seen from above on the way out.
 L.obj("Enchufe", 66, 5)
-L.note(74, 5, "charger reminder here")
+L.reminder(74, 5)
 
 # The deck: girders at 15 to 17 tiles, hops of 8 to 10 tiles between them. The street under
 # each gap is where its obstacles are, so a jump on the street never meets a girder.

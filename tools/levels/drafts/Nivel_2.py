@@ -11,11 +11,11 @@ L.wall(0, 2)
 L.ground(2, 58, 5)
 L.obj("PuntoInicio", 28, 5, name="Inicio")
 L.obj("PersonajeBrizno", 28, 5)
-L.note(32, 5, "level message here (the charger)")
+L.message(32, 5)
 L.fence(4, 5, 10)
 L.wifi(38, 5)
 L.obj("Enchufe", 50, 5)
-L.note(46, 5, "charger reminder here")
+L.reminder(56, 5)
 
 # A first pit, then up a ramp onto the embankment.
 L.ground(64, 116, 5)

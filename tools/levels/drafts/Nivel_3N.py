@@ -15,17 +15,18 @@ L.wifi(150, 5, up=2)
 L.obj("PuntoInicio", 28, 5, name="Inicio")
 L.obj("PersonajeBrizno", 28, 5)
 L.obj("Enchufe", 42, 5)
-L.note(46, 5, "charger reminder here")
+L.reminder(48, 5)
 L.fence(4, 5, 12)
 L.wifi(36, 5)
-L.note(56, 5, "level message here (the hacker)")
+L.message(56, 5)
 L.wifi(62, 5)
 # The hacker's stretch: long, flat and open, nothing else to mind.
-L.note(92, 5, "hacker here (Hacker_1_Nuevo)")
-L.wifi(76, 5)
+L.ground(74, 114, 7)  # a low terrace: the hacker turns at its edges and never leaves it
+L.hacker(104, 7, prefab="Hacker_1_Nuevo")
+L.wifi(84, 7)
 L.wifi(178, 5)
 L.obj("CheckPoint", 188, 5, name="CheckPoint_1")
-L.grass(98, 5, 4)
+L.grass(90, 7, 4)
 
 # The row of houses: roofs at 14 to 16 over open arcades; the street's pits and crates lie in
 # the gaps between the houses, where a jump meets no roof.
