@@ -93,6 +93,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         } else if (flag == "--state") {
             if (!noValue()) return false;
             out.state = true;
+        } else if (flag == "--debug-levels") {
+            if (!noValue()) return false;
+            out.debugLevels = true;
         } else if (flag == "--help" || flag == "-h") {
             if (!noValue()) return false;
             out.help = true;
@@ -116,6 +119,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             if (!value(out.record)) return false;
         } else if (flag == "--screenshot") {
             if (!value(out.screenshot)) return false;
+        } else if (flag == "--frame-times") {
+            if (!value(out.frameTimes)) return false;
         } else if (flag == "--data-dir") {
             if (!value(out.dataDir)) return false;
         } else if (flag == "--lang") {
@@ -156,6 +161,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         error = "--scene and --scene-file cannot be used together";
         return false;
     }
+    if (out.debugLevels && (out.scene || out.sceneFile)) {
+        error = "--debug-levels cannot be used with --scene or --scene-file";
+        return false;
+    }
     return true;
 }
 
@@ -169,12 +178,19 @@ std::string CommandLine::Usage() {
            "  --record FILE         write the input of this session as a script\n"
            "  --screenshot FILE     write the last rendered frame as PNG\n"
            "  --state               print a one-line JSON summary at exit\n"
+           "  --debug-levels        start in the developers' level chooser, which lists every\n"
+           "                        scene of the build; nothing in the game's menus opens it\n"
            "  --data-dir DIR        where profiles, preferences and the log live\n"
            "  --lang CODE           device language (es, en, fr...)\n"
            "  --player NAME         the current player name\n"
            "  --seed N              seed of the random numbers\n"
-           "  --fps N               headless frame rate (default 60)\n"
-           "  --help                this text\n";
+           "  --frame-times FILE    write one line per presented frame: frame number, ms since\n"
+           "                        the previous present, update ms, draw ms\n"
+           "  --fps N               frame rate (default 60): the fixed frame time headless, the\n"
+           "                        frame limiter in a window\n"
+           "  --help                this text\n"
+           "The window's renderer: LASTBAR_RENDERER=auto|software|accelerated, else the\n"
+           "preference \"Renderer\"; auto takes the accelerated one only with a real GPU.\n";
 }
 
 } // namespace lb

@@ -7,7 +7,10 @@
 //   --replay FILE         feed input from a script; --record FILE writes one
 //   --screenshot FILE     write the last rendered frame as PNG
 //   --state               print a one-line JSON summary at exit
-//   --data-dir DIR, --lang CODE, --player NAME, --seed N, --fps N (headless, default 60)
+//   --debug-levels        start in the developers' level chooser (nothing in the game opens it)
+//   --frame-times FILE    one line per presented frame: number, ms since the last, update, draw
+//   --data-dir DIR, --lang CODE, --player NAME, --seed N, --fps N (default 60: the headless
+//                         frame time, the windowed frame limiter)
 //   --help
 #include <cstdint>
 #include <optional>
@@ -21,7 +24,7 @@ struct CommandLine {
     std::optional<std::string> scene; // index or name
     std::optional<std::string> sceneFile;
     std::optional<std::uint64_t> frames;
-    std::string replay, record, screenshot;
+    std::string replay, record, screenshot, frameTimes;
     bool state = false;
     std::string dataDir;
     std::string lang; // two or three lower-case letters
@@ -29,6 +32,7 @@ struct CommandLine {
     std::optional<std::uint32_t> seed;
     int fps = 60;
     bool help = false;
+    bool debugLevels = false;
 
     // False with a one-line message for an unknown flag, a missing or malformed value.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

@@ -6,6 +6,8 @@
 #include "app/RegisterAllComponents.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Fields.hpp"
+#include "platform/FrameLimiter.hpp"
+#include "platform/FrameTimesFile.hpp"
 #include "platform/Log.hpp"
 #include "platform/Presentation.hpp"
 #include "persistence/AccesoFicheros.hpp"
@@ -17,6 +19,7 @@
 #include "platform/content/InputReplay.hpp"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,6 +28,9 @@
 namespace lb {
 
 namespace {
+
+// The developers' level chooser: a scene outside the build list, opened only by its flag.
+constexpr const char* kDebugLevelsScene = "scenes/MenuDebug.json";
 
 // A long stall (a debugger, a dragged window) must not turn into one huge step.
 constexpr float kMaxFrameTime = 0.1f;
@@ -46,6 +52,7 @@ struct LogSession {
 bool LoadStartScene(Engine& engine, const CommandLine& cl, std::string& error) {
     SceneManager& scenes = engine.scenes();
     if (cl.sceneFile) return scenes.LoadFileNow(*cl.sceneFile, error);
+    if (cl.debugLevels) return scenes.LoadFileNow(engine.app().AssetPath(kDebugLevelsScene), error);
     int index = 0;
     if (cl.scene) {
         const std::string& s = *cl.scene;
@@ -70,6 +77,12 @@ void EnsureSaveFiles(Engine& engine) {
     if (scenes.activeScene().Find("AccesoFicheros") || scenes.persistentScene().Find("AccesoFicheros")) return;
     GameObject* g = scenes.activeScene().CreateObject("AccesoFicheros");
     g->AddComponent<AccesoFicheros>(); // survives loads from its Awake
+}
+
+// The window's renderer: LASTBAR_RENDERER, else the preference "Renderer", else auto.
+std::string RendererSetting(App& app) {
+    if (const char* v = std::getenv("LASTBAR_RENDERER"); v && *v) return v;
+    return app.prefs().GetString("Renderer", "auto");
 }
 
 int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const FrameHook& beforeFrame) {
@@ -102,6 +115,7 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
     PresentationOptions presentation;
     presentation.headless = cl.headless;
     presentation.screenshotPath = cl.screenshot;
+    presentation.renderer = RendererSetting(app);
     if (!InstallPresentation(engine, presentation, error)) return fail(error);
     if (!InstallContentLoader(engine, &error)) return fail(error);
 
@@ -123,9 +137,19 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
         if (!recorder->WriteTo(cl.record, error)) return fail(error);
     }
 
+    FrameTimesFile frameTimes;
+    if (!cl.frameTimes.empty()) {
+        const std::string drawer = RendererDescription(engine);
+        if (!frameTimes.Open(cl.frameTimes, "renderer " + (drawer.empty() ? std::string("none") : drawer), error))
+            return fail(error);
+    }
+    // Windowed, the loop keeps to --fps even when vsync does not hold it back.
+    FrameLimiter limiter(cl.headless ? 0.0 : static_cast<double>(cl.fps));
+
     const float fixedFrame = 1.0f / static_cast<float>(cl.fps);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    auto lastPresent = last;
     std::uint64_t ran = 0;
     int status = 0;
     while (!(cl.frames && ran >= *cl.frames) && !app.quitRequested()) {
@@ -139,6 +163,15 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
         if (replay) replay->Feed(engine.input(), engine.time().frameCount());
         if (beforeFrame) beforeFrame(engine, engine.time().frameCount());
         engine.Frame(dt);
+        if (!cl.frameTimes.empty()) {
+            const auto presented = Clock::now();
+            const Engine::FrameCost& cost = engine.lastFrameCost();
+            frameTimes.Add(engine.time().frameCount() - 1,
+                           std::chrono::duration<double, std::milli>(presented - lastPresent).count(), cost.updateMs,
+                           cost.drawMs);
+            lastPresent = presented;
+        }
+        limiter.Wait();
         ++ran;
         if (!engine.loadError().empty()) {
             status = fail(engine.loadError());
@@ -150,6 +183,7 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
     const std::string state = StateReport::Json();
     if (recorder) recorder->Stop();
     if (!ShutdownPresentation(engine, error) && status == 0) status = fail(error);
+    if (!frameTimes.Close(error) && status == 0) status = fail(error);
     if (cl.state && status == 0) out << state << '\n' << std::flush;
     return status;
 }

@@ -1,13 +1,21 @@
 #include "menus/RegisterMenuComponents.hpp"
 
-#include "menus/TitleScreen.hpp"
+#include "menus/DropDownLevels.hpp"
+#include "menus/DropDownPlayers.hpp"
+#include "menus/MenuContinPart.hpp"
+#include "menus/MenuDebug.hpp"
+#include "menus/MenuPrincipal.hpp"
 #include "platform/ComponentRegistry.hpp"
 
 namespace lb {
 
 void RegisterMenuComponents() {
     auto& r = ComponentRegistry::Instance();
-    r.Add<TitleScreen>("TitleScreen");
+    r.Add<MenuPrincipal>("MenuPrincipal");
+    r.Add<MenuContinPart>("MenuContinPart");
+    r.Add<DropDownPlayers>("DropDownPlayers");
+    r.Add<DropDownLevels>("DropDownLevels");
+    r.Add<MenuDebug>("MenuDebug");
 }
 
 } // namespace lb

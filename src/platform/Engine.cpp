@@ -7,6 +7,7 @@
 #include "platform/Scene.hpp"
 
 #include <cassert>
+#include <chrono>
 
 namespace lb {
 
@@ -49,6 +50,9 @@ void Engine::SceneUnloading(Scene& s) {
 
 void Engine::SceneLoaded(Scene& s) {
     time_.levelLoadTime_ = time_.time_;
+    // A loaded scene starts its fixed steps in step with its first frame: a level plays the
+    // same input the same way however it was reached (from the menu or started directly).
+    time_.accumulator_ = 0;
     for (auto& sys : systems_) sys->OnSceneLoaded(s);
 }
 
@@ -76,11 +80,13 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::Frame(float unscaledDelta) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     input_.BeginFrame();
 
     time_.unscaledDeltaTime_ = unscaledDelta;
     time_.unscaledTime_ += unscaledDelta;
-    time_.deltaTime_ = unscaledDelta * time_.timeScale_;
+    time_.deltaTime_ = unscaledDelta * time_.effectiveTimeScale();
     time_.time_ += time_.deltaTime_;
     time_.accumulator_ += time_.deltaTime_;
 
@@ -104,8 +110,12 @@ void Engine::Frame(float unscaledDelta) {
     routines_.ResumeFrame();
 
     ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    const auto updated = Clock::now();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Present();
+    const auto drawn = Clock::now();
+    cost_.updateMs = std::chrono::duration<double, std::milli>(updated - start).count();
+    cost_.drawMs = std::chrono::duration<double, std::milli>(drawn - updated).count();
 
     routines_.ResumeEndOfFrame();
     EndOfFrame();

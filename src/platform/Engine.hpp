@@ -63,6 +63,12 @@ public:
 
     // Runs one frame of `unscaledDelta` real seconds.
     void Frame(float unscaledDelta);
+    // Wall-clock cost of the last frame: everything up to and including LateUpdate, then
+    // visibility, drawing and presenting.
+    struct FrameCost {
+        double updateMs = 0, drawMs = 0;
+    };
+    const FrameCost& lastFrameCost() const { return cost_; }
     // Last error of a deferred scene load (the old scene stays); empty when none.
     const std::string& loadError() const { return loadError_; }
 
@@ -86,6 +92,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::mt19937 random_{12345u};
     std::string loadError_;
+    FrameCost cost_;
     Engine* previous_ = nullptr;
     std::uint64_t runId_ = 0;
 };

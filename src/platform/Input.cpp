@@ -29,6 +29,8 @@ void Input::QueueAxis(float value) {
 void Input::BeginFrame() {
     down_.fill(false);
     up_.fill(false);
+    focusLost_ = queuedFocusLost_;
+    queuedFocusLost_ = false;
     for (const KeyEvent& e : queuedKeys_) {
         if (recordHook_) {
             InputEvent ev;

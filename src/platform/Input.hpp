@@ -48,6 +48,8 @@ public:
     void QueuePointer(PointerInput p);
     // Sets the joystick's axis as if a finger held it there (the input script's "axis").
     void QueueAxis(float value);
+    // The window lost the focus or was minimised (applied at the next BeginFrame).
+    void QueueFocusLost() { queuedFocusLost_ = true; }
 
     // ---- Engine ----
     void BeginFrame();
@@ -64,6 +66,7 @@ public:
     // The axis set by the input script or a controller stick, if one was set since the last
     // release; the on-screen joystick reads it.
     std::optional<float> axisOverride() const { return axis_; }
+    bool focusLostThisFrame() const { return focusLost_; }
     Vector2 lastPointerPosition() const { return lastPointer_; }
     bool pointerHeld() const { return pointerHeld_; }
 
@@ -90,6 +93,7 @@ private:
     std::optional<float> axis_;
     Vector2 lastPointer_{};
     bool pointerHeld_ = false;
+    bool queuedFocusLost_ = false, focusLost_ = false;
     std::function<void(const InputEvent&)> recordHook_;
 };
 

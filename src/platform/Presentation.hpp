@@ -13,11 +13,16 @@ struct PresentationOptions {
     std::string screenshotPath; // write the last rendered frame as PNG at shutdown
     int windowWidth = 1280, windowHeight = 720;
     bool vsync = true;
+    // The window's renderer: "auto" (the accelerated one only with a real GPU), "software"
+    // or "accelerated"; anything else fails the install.
+    std::string renderer = "auto";
 };
 
 // Adds the rendering, audio and UI systems to the engine. Returns false with a one-line
 // message (for example, no display without --headless).
 bool InstallPresentation(Engine& engine, const PresentationOptions& options, std::string& error);
+// What draws the window (for the log and the frame-times file); empty headless.
+std::string RendererDescription(Engine& engine);
 // Polls window and device events into the engine's Input. Returns false when the user
 // closed the window.
 bool PumpEvents(Engine& engine);

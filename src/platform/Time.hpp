@@ -42,6 +42,15 @@ public:
     double fixedTime() const { return fixedTime_; }
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    // Holds stop game time whatever the time scale says (a full-screen advert over the
+    // game); they nest, and the time scale set meanwhile applies once the last is released.
+    void Hold() { ++holds_; }
+    void Release() {
+        if (holds_ > 0) --holds_;
+    }
+    bool held() const { return holds_ > 0; }
+    // The scale game time runs at now: 0 while held.
+    float effectiveTimeScale() const { return holds_ > 0 ? 0.0f : timeScale_; }
     double timeSinceLevelLoad() const { return time() - levelLoadTime_; }
     std::uint64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
@@ -64,6 +73,7 @@ private:
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedDeltaTime_ = kFixedDeltaTime, timeScale_ = 1;
     double accumulator_ = 0;
     std::uint64_t frameCount_ = 0;
+    int holds_ = 0;
     bool inFixedStep_ = false;
     std::shared_ptr<WallClock> wallClock_ = std::make_shared<SystemWallClock>();
 };

@@ -78,6 +78,8 @@ AdCard* AdCard::Open(Kind kind, std::function<void()> onFinished, std::function<
     card->onClosedEarly_ = std::move(onClosedEarly);
     card->countdown_ = countdown;
     card->closeButton_ = close;
+    card->holding_ = true;
+    Engine::Current().time().Hold();
     // A rewarded video may be closed at any moment (no reward); an interstitial's close
     // button appears when its wait is over.
     close->SetActive(kind == Kind::Rewarded);
@@ -99,6 +101,11 @@ void AdCard::Update() {
     } else if (closeButton_ && !closeButton_->activeSelf()) {
         closeButton_->SetActive(true);
     }
+}
+
+void AdCard::OnDestroy() {
+    if (holding_ && Engine::HasCurrent()) Engine::Current().time().Release();
+    holding_ = false;
 }
 
 void AdCard::Close() {

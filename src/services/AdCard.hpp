@@ -19,6 +19,9 @@ public:
     static AdCard* Open(Kind kind, std::function<void()> onFinished, std::function<void()> onClosedEarly);
 
     void Update() override;
+    // Like a phone's full-screen advert, the card holds the game under it: no game time
+    // passes and nothing sounds until it goes.
+    void OnDestroy() override;
     void Close();
     float remaining() const { return remaining_; }
 
@@ -26,6 +29,7 @@ private:
     Kind kind_ = Kind::Interstitial;
     float remaining_ = 0;
     bool finished_ = false;
+    bool holding_ = false;
     std::function<void()> onFinished_, onClosedEarly_;
     Text* countdown_ = nullptr;
     GameObject* closeButton_ = nullptr;

@@ -114,7 +114,8 @@ TEST(AppCommandLine, ReadsEveryFlag) {
     ASSERT_TRUE(CommandLine::Parse(
         {"--headless", "--scene=Nivel_1", "--frames", "120",     "--replay",   "r.txt", "--record",
          "w.txt",      "--screenshot",    "s.png",    "--state", "--data-dir", "d",     "--lang",
-         "en_GB",      "--player",        "Ñandú1",   "--seed",  "7",          "--fps", "30"},
+         "en_GB",      "--player",        "Ñandú1",   "--seed",  "7",          "--fps", "30",
+         "--frame-times", "t.txt"},
         cl, error))
         << error;
     EXPECT_TRUE(cl.headless);
@@ -129,6 +130,7 @@ TEST(AppCommandLine, ReadsEveryFlag) {
     EXPECT_EQ(cl.player, "Ñandú1");
     EXPECT_EQ(cl.seed, 7u);
     EXPECT_EQ(cl.fps, 30);
+    EXPECT_EQ(cl.frameTimes, "t.txt");
 }
 
 TEST_F(AppRunGame, HelpAndBadArguments) {
@@ -264,3 +266,36 @@ TEST_F(AppRunGame, BuildListScenesByNameAndIndexAndThePlayerName) {
 }
 
 } // namespace
+
+// The pacing record: one line per presented frame after the comment lines; a file that
+// cannot be written stops the run like any other bad argument.
+TEST_F(AppRunGame, FrameTimesWriteOneLinePerPresentedFrame) {
+    const std::string path = (dir / "times.txt").string();
+    const RunResult r = Go({"--headless", "--scene-file", scene, "--frames", "4", "--frame-times", path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(path);
+    std::string line;
+    std::vector<std::string> data;
+    int comments = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("#", 0) == 0) ++comments;
+        else data.push_back(line);
+    }
+    EXPECT_EQ(comments, 2) << "what drew the frames, then the columns";
+    ASSERT_EQ(data.size(), 4u);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        std::istringstream fields(data[i]);
+        unsigned long long frame = 99;
+        double since = -1, update = -1, draw = -1;
+        fields >> frame >> since >> update >> draw;
+        ASSERT_FALSE(fields.fail()) << data[i];
+        EXPECT_EQ(frame, i);
+        EXPECT_GE(since, 0);
+        EXPECT_GE(update, 0);
+        EXPECT_GE(draw, 0);
+    }
+
+    ExpectOneErrorLine(
+        Go({"--headless", "--scene-file", scene, "--frames", "1", "--frame-times", (dir / "no/such/dir/t.txt").string()}),
+        "cannot write");
+}

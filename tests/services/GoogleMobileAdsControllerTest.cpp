@@ -2,6 +2,7 @@
 #include "level/LevelFixture.hpp"
 #include "level/LevelManager.hpp"
 #include "platform/Log.hpp"
+#include "platform/ui/Bar.hpp"
 #include "services/AdCard.hpp"
 #include "services/AdSettings.hpp"
 #include "services/GoogleMobileAdsController.hpp"
@@ -102,6 +103,34 @@ TEST_F(AdsTest, WindowedRewardedCardGrantsOnlyWhenItRunsToTheEnd) {
     f.Seconds(1.2f);
     EXPECT_EQ(received, std::vector<EstadoJuego>{EstadoJuego::ExtraLife});
     EXPECT_EQ(f.engine.scenes().persistentScene().Find("HouseAdvert"), nullptr);
+}
+
+// A card covers the whole screen: the level under it must not run on (the battery drained
+// under the interstitial once), and nothing of it sounds.
+TEST_F(AdsTest, ACardHoldsTheLevelUnderIt) {
+    MobileAds::SetInstantShows(false);
+    AdSettings s = saved;
+    s.loadSeconds = 0.1f;
+    s.interstitialCloseAfter = 1.0f;
+    AdSettings::Override(s);
+    ads().RequestIntersticial();
+    f.Seconds(0.2f);
+    ads().ShowInterstitial();
+    GameObject* card = f.engine.scenes().persistentScene().Find("HouseAdvert");
+    ASSERT_NE(card, nullptr);
+    const double gameTime = f.engine.time().time();
+    const float battery = f.battery().Size();
+    f.Seconds(5);
+    EXPECT_DOUBLE_EQ(f.engine.time().time(), gameTime);
+    EXPECT_FLOAT_EQ(f.battery().Size(), battery);
+    EXPECT_EQ(f.engine.time().effectiveTimeScale(), 0);
+    EXPECT_EQ(f.engine.time().timeScale(), 1) << "the level's own time scale is left alone";
+    card->GetComponent<AdCard>()->Close();
+    f.Frames(1);
+    EXPECT_FALSE(f.engine.time().held());
+    f.Seconds(3);
+    EXPECT_GT(f.engine.time().time(), gameTime + 2.9);
+    EXPECT_LT(f.battery().Size(), battery);
 }
 
 TEST_F(AdsTest, TargetedRequestCarriesTheSettingsAppId) {

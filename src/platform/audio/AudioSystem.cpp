@@ -29,7 +29,7 @@ void AudioSystem::OnSceneUnloading(Scene&) {
 }
 
 void AudioSystem::Sync() {
-    const bool frozen = Engine::HasCurrent() && Engine::Current().time().timeScale() == 0;
+    const bool frozen = Engine::HasCurrent() && Engine::Current().time().effectiveTimeScale() == 0;
     const float listener = AudioListener::volume();
     for (auto& [voice, live] : live_) live.seen = false;
 

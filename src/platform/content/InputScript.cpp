@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 namespace lb {
 
@@ -57,9 +58,12 @@ std::string Number(float v) {
 
 } // namespace
 
-InputScript InputScript::Parse(std::string_view text, const std::string& file) {
+InputScript InputScript::Parse(std::string_view text, const std::string& file) { return Parse(text, file, 0); }
+
+InputScript InputScript::Parse(std::string_view text, const std::string& file, int depth) {
     InputScript script;
     int lineNo = 0;
+    std::uint64_t previous = 0; // the frame "+N" counts from
     std::size_t pos = 0;
     while (pos <= text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -82,9 +86,12 @@ InputScript InputScript::Parse(std::string_view text, const std::string& file) {
         ScriptEvent e;
         e.line = lineNo;
         {
-            const auto r = std::from_chars(frameWord.data(), frameWord.data() + frameWord.size(), e.frame);
-            if (r.ec != std::errc() || r.ptr != frameWord.data() + frameWord.size())
+            const bool relative = !frameWord.empty() && frameWord[0] == '+';
+            const std::string_view digits = relative ? frameWord.substr(1) : frameWord;
+            const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), e.frame);
+            if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size())
                 fail("expected a frame number, got \"" + std::string(frameWord) + "\"");
+            if (relative) e.frame += previous;
         }
         std::string_view rest = line.substr(frameEnd);
         const std::size_t actionStart = rest.find_first_not_of(" \t");
@@ -92,6 +99,35 @@ InputScript InputScript::Parse(std::string_view text, const std::string& file) {
         rest.remove_prefix(actionStart);
         const std::size_t actionEnd = std::min(rest.find_first_of(" \t"), rest.size());
         const std::string_view actionWord = rest.substr(0, actionEnd);
+        if (actionWord == "script") {
+            std::string_view args = rest.substr(actionEnd);
+            if (const std::size_t hash = args.find(" #"); hash != std::string_view::npos) args = args.substr(0, hash);
+            const std::vector<std::string_view> words = Words(args);
+            const bool untilLastTap = words.size() == 2 && words[1] == "until-last-tap";
+            if (words.empty() || words.size() > 2 || (words.size() == 2 && !untilLastTap))
+                fail("script needs a file, then optionally until-last-tap");
+            if (depth >= kMaxScriptDepth) fail("scripts include each other too deeply");
+            const std::filesystem::path named{std::string(words[0])};
+            const std::string path =
+                named.is_absolute() ? named.string() : (std::filesystem::path(file).parent_path() / named).string();
+            const std::optional<std::string> included = ReadTextFile(path);
+            if (!included) fail("cannot read the script " + path);
+            std::vector<ScriptEvent> events = Parse(*included, path, depth + 1).events_;
+            std::uint64_t end = events.empty() ? 0 : events.back().frame;
+            if (untilLastTap) {
+                const auto tap = std::find_if(events.rbegin(), events.rend(),
+                                              [](const ScriptEvent& x) { return x.action == Action::Tap; });
+                if (tap == events.rend()) fail(path + " has no tap to stop at");
+                end = tap->frame;
+                events.erase(std::next(tap).base(), events.end());
+            }
+            for (ScriptEvent& x : events) {
+                x.frame += e.frame;
+                script.Add(std::move(x));
+            }
+            previous = e.frame + end;
+            continue;
+        }
         const auto action = std::find_if(std::begin(kActions), std::end(kActions),
                                          [&](const auto& a) { return a.first == actionWord; });
         if (action == std::end(kActions)) fail("unknown action \"" + std::string(actionWord) + "\"");
@@ -101,6 +137,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& file) {
         if (e.action == Action::Text) {
             if (rest.empty() || rest.size() == 1) fail("text needs something to type");
             e.text = std::string(rest.substr(1)); // one separating space, then the text as is
+            previous = e.frame;
             script.Add(std::move(e));
             continue;
         }
@@ -136,6 +173,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& file) {
             break;
         }
         }
+        previous = e.frame;
         script.Add(std::move(e));
     }
     return script;

@@ -6,6 +6,12 @@
 //   press X Y | move X Y | release X Y | tap X Y
 //                              a pointer at screen pixels of the 1280x720 view; tap is a
 //                              press and a release in the same frame
+//   script FILE [until-last-tap]
+//                              plays another script (its path relative to this one) from
+//                              this frame on; until-last-tap leaves out its last tap and
+//                              everything after it
+// FRAME may be "+N": N frames after the previous line's event (after an included script,
+// after its last event, or the left-out tap).
 // A line whose first character (after spaces) is '#' is a comment, and so is anything from
 // a '#' that follows a space on the other lines. Errors read "FILE:LINE: what".
 #include "platform/Input.hpp"
@@ -46,6 +52,8 @@ public:
     std::string ToText() const;
 
 private:
+    static constexpr int kMaxScriptDepth = 4;
+    static InputScript Parse(std::string_view text, const std::string& file, int depth);
     std::vector<ScriptEvent> events_;
 };
 

@@ -6,13 +6,28 @@ namespace lb {
 
 namespace {
 bool g_visible = true;
+bool g_mouse = false;
+
+void Apply() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(Cursor::IsShown() ? SDL_ENABLE : SDL_DISABLE);
 }
+} // namespace
 
 void Cursor::SetVisible(bool visible) {
     g_visible = visible;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    Apply();
 }
 
 bool Cursor::IsVisible() { return g_visible; }
+
+void Cursor::NoteMouseInUse(bool inUse) {
+    if (g_mouse == inUse) return;
+    g_mouse = inUse;
+    Apply();
+}
+
+bool Cursor::MouseInUse() { return g_mouse; }
+
+bool Cursor::IsShown() { return g_visible || g_mouse; }
 
 } // namespace lb

@@ -32,8 +32,15 @@ bool InstallPresentation(Engine& engine, const PresentationOptions& options, std
     g_session = Session{};
     g_session.screenshot = options.screenshotPath;
     if (!options.headless) {
-        auto backend = RenderBackend::OpenWindow(options.windowWidth, options.windowHeight, options.vsync, error);
+        RenderBackend::Choice choice = RenderBackend::Choice::Auto;
+        if (!RenderBackend::ParseChoice(options.renderer, choice)) {
+            error = "the renderer must be auto, software or accelerated, got \"" + options.renderer + "\"";
+            return false;
+        }
+        auto backend =
+            RenderBackend::OpenWindow(options.windowWidth, options.windowHeight, options.vsync, error, choice);
         if (!backend) return false;
+        Log::Line("Renderer: " + backend->description());
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
             Log::Line(std::string("Game controllers unavailable: ") + SDL_GetError());
         backend->SetKeepLastFrame(!options.screenshotPath.empty());
@@ -58,6 +65,11 @@ bool InstallPresentation(Engine& engine, const PresentationOptions& options, std
     });
     InstallAudio(engine, options.headless);
     return true;
+}
+
+std::string RendererDescription(Engine& engine) {
+    auto* world = engine.FindSystem<RenderSystem>();
+    return world && world->backend() ? world->backend()->description() : std::string();
 }
 
 bool PumpEvents(Engine& engine) {

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace lb {
@@ -34,9 +35,34 @@ SDL_Texture* RadialTexture(SDL_Renderer* r, int size, SDL_BlendMode blend, float
     if (t) SDL_SetTextureBlendMode(t, blend);
     return t;
 }
+// The name of the software rasteriser behind an OpenGL renderer (llvmpipe, softpipe,
+// swrast), or empty for a real GPU or a renderer that is not OpenGL.
+std::string SoftwareRasteriser(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
+    if (SDL_strncmp(info.name, "opengl", 6) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01; // GL_RENDERER
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    if (!name) return {};
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (text.find(soft) != std::string::npos) return text;
+    return {};
+}
 } // namespace
 
-std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(int width, int height, bool vsync, std::string& error) {
+bool RenderBackend::ParseChoice(const std::string& text, Choice& out) {
+    if (text == "auto") out = Choice::Auto;
+    else if (text == "software") out = Choice::Software;
+    else if (text == "accelerated") out = Choice::Accelerated;
+    else return false;
+    return true;
+}
+
+std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(int width, int height, bool vsync, std::string& error,
+                                                         Choice choice) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
@@ -54,19 +80,57 @@ std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(int width, int height, 
     }
     std::unique_ptr<RenderBackend> b(new RenderBackend());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    b->window_ = SDL_CreateWindow("Last Bar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : kWidth,
-                                  height > 0 ? height : kHeight, SDL_WINDOW_RESIZABLE);
-    if (!b->window_) {
+    const int w = width > 0 ? width : kWidth, h = height > 0 ? height : kHeight;
+    auto makeWindow = [&]() {
+        b->window_ = SDL_CreateWindow("Last Bar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                      SDL_WINDOW_RESIZABLE);
+        return b->window_ != nullptr;
+    };
+    if (!makeWindow()) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
     const Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags | SDL_RENDERER_ACCELERATED);
-    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags | SDL_RENDERER_SOFTWARE);
+    std::string why;
+    if (choice != Choice::Software) {
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags | SDL_RENDERER_ACCELERATED);
+        if (b->renderer_ && choice == Choice::Auto) {
+            const std::string rasteriser = SoftwareRasteriser(b->renderer_);
+            if (!rasteriser.empty()) {
+                // A fresh window: the accelerated renderer may have changed how this one
+                // was made.
+                SDL_DestroyRenderer(b->renderer_);
+                b->renderer_ = nullptr;
+                SDL_DestroyWindow(b->window_);
+                b->window_ = nullptr;
+                if (!makeWindow()) {
+                    error = std::string("no display: ") + SDL_GetError();
+                    return nullptr;
+                }
+                why = "auto: the GL renderer is " + rasteriser;
+            }
+        } else if (!b->renderer_) {
+            why = std::string("no accelerated renderer: ") + SDL_GetError();
+        }
+    } else {
+        why = "asked for";
+    }
+    if (!b->renderer_) {
+        // The software renderer draws into the window's own framebuffer, not through a GL
+        // texture, which costs a full-screen upload per frame on a software rasteriser.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags | SDL_RENDERER_SOFTWARE);
+    }
     if (!b->renderer_) {
         error = std::string("no renderer for the window: ") + SDL_GetError();
         return nullptr;
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(b->renderer_, &info);
+    const bool soft = info.flags & SDL_RENDERER_SOFTWARE;
+    b->description_ = std::string(soft ? "software" : "accelerated") + " (" + (info.name ? info.name : "?");
+    if (!why.empty()) b->description_ += ", " + why;
+    b->description_ += ")";
     // The whole game draws in one 1280x720 view; SDL letterboxes it into the window and
     // maps mouse and touch positions back into it.
     SDL_RenderSetLogicalSize(b->renderer_, kWidth, kHeight);
@@ -82,6 +146,7 @@ std::unique_ptr<RenderBackend> RenderBackend::OpenOffscreen(std::string& error) 
         return nullptr;
     }
     b->renderer_ = SDL_CreateSoftwareRenderer(b->surface_);
+    b->description_ = "software (off-screen)";
     if (!b->renderer_) {
         error = std::string("cannot make the software renderer: ") + SDL_GetError();
         return nullptr;

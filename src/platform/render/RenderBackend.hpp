@@ -21,9 +21,19 @@ class RenderBackend {
 public:
     static constexpr int kWidth = 1280, kHeight = 720;
 
+    // Which renderer draws into a window. Auto takes the accelerated one only when the
+    // machine has a real GPU: a software GL rasteriser behind it is slower than SDL's own
+    // software renderer over a plain framebuffer.
+    enum class Choice { Auto, Software, Accelerated };
+    // "auto", "software" or "accelerated"; false for anything else.
+    static bool ParseChoice(const std::string& text, Choice& out);
+
     // A resizable window of the given size. Null with a one-line reason when no display
     // can be opened.
-    static std::unique_ptr<RenderBackend> OpenWindow(int width, int height, bool vsync, std::string& error);
+    static std::unique_ptr<RenderBackend> OpenWindow(int width, int height, bool vsync, std::string& error,
+                                                     Choice choice = Choice::Auto);
+    // What drew the window and why, e.g. "software (auto: the GL renderer is llvmpipe)".
+    const std::string& description() const { return description_; }
     // A software renderer over an off-screen surface; needs no display.
     static std::unique_ptr<RenderBackend> OpenOffscreen(std::string& error);
     ~RenderBackend();
@@ -77,6 +87,7 @@ private:
     bool keepLastFrame_ = false;
     bool fullscreen_ = false;
     bool software_ = false;
+    std::string description_;
 };
 
 } // namespace lb

@@ -1,6 +1,7 @@
 #include "platform/render/SdlInput.hpp"
 
 #include "platform/Input.hpp"
+#include "platform/render/Cursor.hpp"
 
 #include <SDL.h>
 #include <cmath>
@@ -60,10 +61,17 @@ SdlInput::Result SdlInput::Handle(const SDL_Event& e, Input& input) {
 
     switch (e.type) {
     case SDL_QUIT: return Result::Quit;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            input.QueueFocusLost();
+            return Result::Handled;
+        }
+        return Result::Ignored;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (e.key.repeat) return Result::Ignored;
         const bool down = e.type == SDL_KEYDOWN;
+        if (down) Cursor::NoteMouseInUse(false);
         for (int i = 0; i < static_cast<int>(sizeof(kKeys) / sizeof(kKeys[0])); ++i) {
             if (kKeys[i].sym != e.key.keysym.sym) continue;
             for (int k = 0; k < kKeys[i].count; ++k) Source(static_cast<int>(kKeys[i].keys[k]), i, down, input);
@@ -77,12 +85,14 @@ SdlInput::Result SdlInput::Handle(const SDL_Event& e, Input& input) {
     case SDL_MOUSEBUTTONUP:
         // Touches also arrive as synthetic mouse events; they come through the finger events.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return Result::Ignored;
+        Cursor::NoteMouseInUse(true);
         flushMove();
         input.QueuePointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Press : PointerPhase::Release,
                             {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, 0});
         return Result::Handled;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) return Result::Ignored;
+        Cursor::NoteMouseInUse(true);
         pendingMove_ = true;
         moveX_ = static_cast<float>(e.motion.x);
         moveY_ = static_cast<float>(e.motion.y);
@@ -91,6 +101,7 @@ SdlInput::Result SdlInput::Handle(const SDL_Event& e, Input& input) {
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return Result::Ignored;
+        Cursor::NoteMouseInUse(false);
         // With a logical size set, SDL gives finger positions as fractions of the view.
         const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Press
                                    : e.type == SDL_FINGERUP ? PointerPhase::Release
@@ -105,6 +116,7 @@ SdlInput::Result SdlInput::Handle(const SDL_Event& e, Input& input) {
         return Result::Handled;
     case SDL_CONTROLLERAXISMOTION: {
         if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) return Result::Ignored;
+        Cursor::NoteMouseInUse(false);
         float v = static_cast<float>(e.caxis.value) / 32767.0f;
         v = v < -1 ? -1 : v > 1 ? 1 : v;
         if (std::fabs(v) < kStickDeadZone) v = 0;
@@ -116,6 +128,7 @@ SdlInput::Result SdlInput::Handle(const SDL_Event& e, Input& input) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        if (down) Cursor::NoteMouseInUse(false);
         switch (e.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_A: Source(static_cast<int>(Key::Space), kPadA, down, input); break;
         case SDL_CONTROLLER_BUTTON_X: Source(static_cast<int>(Key::J), kPadX, down, input); break;

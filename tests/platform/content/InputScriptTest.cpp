@@ -4,6 +4,8 @@
 #include "platform/content/InputRecorder.hpp"
 #include "platform/content/InputReplay.hpp"
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,10 @@ TEST(ContentInputScript, BadLinesNameFileAndLine) {
         {"4 press 1281 0", "outside the 1280x720 view"},
         {"4 move 5 nan", "expected pixel coordinates"},
         {"4 text", "text needs something to type"},
+        {"+x down Space", "expected a frame number, got \"+x\""},
+        {"4 script", "script needs a file"},
+        {"4 script a.txt twice", "script needs a file, then optionally until-last-tap"},
+        {"4 script /nonexistent/level.solution", "cannot read the script /nonexistent/level.solution"},
     };
     for (const auto& c : cases) {
         try {
@@ -81,6 +87,37 @@ TEST(ContentInputScript, BadLinesNameFileAndLine) {
         }
     }
     EXPECT_THROW(InputScript::Load("/nonexistent/script.txt"), ContentError);
+}
+
+TEST(ContentInputScript, IncludedScriptsAndRelativeFramesFollowOnInOrder) {
+    const auto dir = std::filesystem::temp_directory_path() / ("lastbar-script-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
+    write("level.solution", "10 axis 1\n20 tap 900 560 # next level\n30 down Space\n");
+    write("loop.txt", "0 script loop.txt\n");
+    write("notap.txt", "1 axis 0\n");
+    write("front.txt", "5 tap 440 330\n"
+                       "+2 text Ana\n"
+                       "100 script level.solution until-last-tap\n"
+                       "+0 tap 380 560 # the menu button instead\n"
+                       "+60 down Return\n");
+    const InputScript s = InputScript::Load((dir / "front.txt").string());
+    std::vector<std::string> lines;
+    for (const ScriptEvent& e : s.events()) lines.push_back(InputScript::Format(e));
+    EXPECT_EQ(lines, (std::vector<std::string>{"5 tap 440 330", "7 text Ana", "110 axis 1", "120 tap 380 560",
+                                               "180 down Return"}));
+
+    write("all.txt", "50 script level.solution\n+1 up Space\n");
+    lines.clear();
+    const InputScript all = InputScript::Load((dir / "all.txt").string());
+    for (const ScriptEvent& e : all.events()) lines.push_back(InputScript::Format(e));
+    EXPECT_EQ(lines, (std::vector<std::string>{"60 axis 1", "70 tap 900 560", "80 down Space", "81 up Space"}));
+
+    for (const char* bad : {"0 script loop.txt\n", "0 script notap.txt until-last-tap\n"}) {
+        write("bad.txt", bad);
+        EXPECT_THROW(InputScript::Load((dir / "bad.txt").string()), ContentError) << bad;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 struct ContentInputReplay : ::testing::Test {

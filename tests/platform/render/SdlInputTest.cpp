@@ -1,4 +1,5 @@
 #include "platform/Input.hpp"
+#include "platform/render/Cursor.hpp"
 #include "platform/render/SdlInput.hpp"
 
 #include <SDL.h>
@@ -170,6 +171,51 @@ TEST_F(RenderSdlInputTest, TextAndQuit) {
     SDL_Event q{};
     q.type = SDL_QUIT;
     EXPECT_EQ(sdl_.Handle(q, input_), SdlInput::Result::Quit);
+}
+
+// Losing the focus or being minimised reaches the game for one frame (it pauses there).
+TEST_F(RenderSdlInputTest, FocusLossAndMinimisingReachTheGameOnce) {
+    for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        EXPECT_EQ(sdl_.Handle(e, input_), SdlInput::Result::Handled);
+        Frame();
+        EXPECT_TRUE(input_.focusLostThisFrame());
+        Frame();
+        EXPECT_FALSE(input_.focusLostThisFrame());
+    }
+    SDL_Event gained{};
+    gained.type = SDL_WINDOWEVENT;
+    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    sdl_.Handle(gained, input_);
+    Frame();
+    EXPECT_FALSE(input_.focusLostThisFrame()) << "coming back does not resume by itself";
+}
+
+// The mouse works as a finger: while it is used the cursor stays on screen even where the
+// game hides it; a key, a touch or the controller puts it away.
+TEST_F(RenderSdlInputTest, TheCursorShowsWhileTheMouseIsInUse) {
+    Cursor::SetVisible(false);
+    Cursor::NoteMouseInUse(false);
+    EXPECT_FALSE(Cursor::IsShown());
+    Mouse(SDL_MOUSEMOTION, 10, 10);
+    EXPECT_TRUE(Cursor::IsShown());
+    EXPECT_FALSE(Cursor::IsVisible()) << "what the game asked for is kept";
+    Key(SDLK_d, true);
+    EXPECT_FALSE(Cursor::IsShown());
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    EXPECT_TRUE(Cursor::IsShown());
+    Pad(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_FALSE(Cursor::IsShown());
+    Mouse(SDL_MOUSEMOTION, 20, 10);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.touchId = 1;
+    sdl_.Handle(finger, input_);
+    EXPECT_FALSE(Cursor::IsShown());
+    Cursor::SetVisible(true);
+    EXPECT_TRUE(Cursor::IsShown());
 }
 
 } // namespace

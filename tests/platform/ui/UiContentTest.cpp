@@ -2,6 +2,7 @@
 // objects it names.
 #include "platform/content/ContentFixture.hpp"
 
+#include "platform/Log.hpp"
 #include "platform/ui/Bar.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -96,6 +97,34 @@ TEST_F(UiContent, ComponentsReadTheirValuesAndReferences) {
 
     EXPECT_EQ(Probe<Joystick>("CanvasInfo/Joystick")->handle.get(),
               Probe<RectTransform>("CanvasInfo/Joystick/Handle"));
+}
+
+TEST_F(UiContent, AButtonWiredByNameSendsItsMessagesThenCallsItsListeners) {
+    std::string error;
+    ASSERT_TRUE(LoadObjects(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "BtnSi", "components": [{"type": "Image"},
+           {"type": "Button", "onClick": ["Menu.Responder:SI", "Menu.Contar", "Nadie.Contar"]}]}]})",
+                            error))
+        << error;
+    std::vector<std::string> calls;
+    auto* menu = engine.scenes().activeScene().CreateObject("Menu")->AddComponent<Behaviour>();
+    menu->RegisterMethod("Responder", [&](const std::any& a) { calls.push_back(std::any_cast<std::string>(a)); });
+    menu->RegisterMethod("Contar", [&] { calls.push_back("contar"); });
+    auto* button = Probe<Button>("Canvas/BtnSi");
+    ASSERT_NE(button, nullptr);
+    button->onClick.AddListener([&] { calls.push_back("listener"); });
+    Log::StartCapture();
+    button->Click();
+    EXPECT_EQ(Log::StopCapture(),
+              std::vector<std::string>{"Button \"BtnSi\": no active object \"Nadie\" with Contar"});
+    EXPECT_EQ(calls, (std::vector<std::string>{"SI", "contar", "listener"}));
+
+    for (const char* bad : {"Sideways", ".Metodo", "Menu.", "Menu:SI.Metodo", "Menu.:SI"}) {
+        const std::string objects =
+            std::string(R"({"name": "Bad", "components": [{"type": "Button", "onClick": [")") + bad + R"("]}]})";
+        EXPECT_FALSE(LoadObjects(objects, error)) << bad;
+        EXPECT_NE(error.find("field \"onClick\""), std::string::npos) << error;
+    }
 }
 
 struct BadValue {
