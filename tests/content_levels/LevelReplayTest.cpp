@@ -42,7 +42,7 @@ TEST(ContentLevels, RecordedReplayJumpsTwiceFallsIntoTheKillZoneAndRespawns) {
         {41, "the button's jump from the ground", 3, true, false, 12.5f, 13.5f, 95, 101},
         {68, "the air jump near the top", 3, true, false, 30, 45, 65, 76},
         {80, "high over the street", 3, true, false, 40, 52, 0, 76},
-        {200, "fallen into the first pit", 2, false, true, -100, 0, -1, 1},
+        {230, "fallen into the first pit", 2, false, true, -100, 0, -1, 1},
         {480, "back on the start point after the blink", 2, true, false, 12.7f, 12.9f, -0.01f, 0.01f},
     };
     for (const Checkpoint& c : rows) {

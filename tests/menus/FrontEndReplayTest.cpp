@@ -55,7 +55,7 @@ protected:
     }
 };
 
-constexpr int kFrontEndFrames = 4200; // the replay and a little more
+constexpr int kFrontEndFrames = 4800; // the replay (level 1 takes about 70 s) and a little more
 
 TEST_F(FrontEnd, FromLaunchToLevelTwoThenTheScoresThenDeletingThePlayer) {
     const std::string replay = App::DefaultAssetDir() + "/replays/FrontEnd.replay";

@@ -30,6 +30,7 @@ struct MessageLevel {
     LevelRun run;
     explicit MessageLevel(int scene = 1) {
         run.Load(scene);
+        run.WithoutMessages(); // the level's own; each test places the one it tries
         run.Frames(30); // the hero settles on the pavement
     }
     GameObject& hero() { return *run.scene().Find("PersonajeBrizno"); }

@@ -17,8 +17,8 @@
 //                          hop2 adds the air jump at the top of the first
 //   tap X Y                a tap at screen pixels of the 1280x720 view
 //   swipe                  a swipe across the view (closes a message panel)
-//   auto [off]             the autopilot: jump at ground ends and walls ahead, air jump
-//                          over wide gaps (until "auto off")
+//   auto [off|noair]       the autopilot: jump at ground ends and walls ahead, air jump
+//                          over wide gaps (until "auto off"; "noair" keeps to single jumps)
 //   header TEXT            a comment line for the top of the script
 // Conditions: x>V x<V y>V y<V vy>V vy<V ground air carried stowed over held (a panel
 // holds play) frame>N, !NAME (that object gone: a defeated enemy), and
@@ -195,7 +195,7 @@ std::string Describe(World& w) {
         if (auto* rb = hero->GetComponent<Rigidbody2D>()) s << " vy " << rb->velocity().y;
     }
     if (LevelManager* lm = w.lm()) {
-        s << " lives " << lm->numVidas << " vivo " << lm->vivo;
+        s << " lives " << lm->numVidas << " vivo " << lm->vivo << " held " << lm->reviviendo;
         if (lm->barraBateria) s << " battery " << lm->barraBateria->Size();
     }
     s << " charger " << w.charger();
@@ -216,6 +216,7 @@ struct Autopilot {
     bool inJump = false;
     float takeoffFeet = 0;
     bool airUsed = false;
+    bool airJumps = true;
 
     // Whether to press jump this frame.
     bool Decide(World& w, float dir) {
@@ -243,7 +244,7 @@ struct Autopilot {
             }
             return false;
         }
-        if (inJump && !airUsed && rb->velocity().y < 4) {
+        if (inJump && airJumps && !airUsed && rb->velocity().y < 4) {
             // No ground within reach below the far side of the arc: use the air jump.
             const Vector2 probe{pos.x + dir * 6.0f, feet};
             const bool land = static_cast<bool>(Physics2D::Linecast(probe, {probe.x, takeoffFeet - 8.0f}, ground));
@@ -390,6 +391,7 @@ int main(int argc, char** argv) {
             }
             if (s.verb == "auto") {
                 pilot.on = s.args.empty() || s.args[0] != "off";
+                pilot.airJumps = s.args.empty() || s.args[0] != "noair";
                 ++next;
                 continue;
             }

@@ -35,7 +35,7 @@ ABOVE = {
 }
 
 CAST_DAY = ("LevelManager, MainCamera, CanvasInfo, CanvasControl, CanvasGameOver, "
-            "CanvasFinNivel, CanvasItemCompleted")
+            "CanvasFinNivel, CanvasItemCompleted, Pausa")
 
 
 class Level:
