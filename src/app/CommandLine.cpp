@@ -119,6 +119,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             if (!value(out.record)) return false;
         } else if (flag == "--screenshot") {
             if (!value(out.screenshot)) return false;
+            std::string ext = out.screenshot.size() >= 4 ? out.screenshot.substr(out.screenshot.size() - 4) : "";
+            for (char& c : ext)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (ext != ".png") {
+                error = "--screenshot writes a PNG: the name must end in .png, got \"" + out.screenshot + "\"";
+                return false;
+            }
         } else if (flag == "--frame-times") {
             if (!value(out.frameTimes)) return false;
         } else if (flag == "--data-dir") {
@@ -174,7 +181,8 @@ std::string CommandLine::Usage() {
            "  --scene N|NAME        start in that scene of the build list instead of scene 0\n"
            "  --scene-file PATH     start in a scene file that is not in the build list\n"
            "  --frames N            run N frames, then exit\n"
-           "  --replay FILE         feed input from a script\n"
+           "  --replay FILE         feed input from a script (lines in frame order; an empty\n"
+           "                        script feeds nothing)\n"
            "  --record FILE         write the input of this session as a script\n"
            "  --screenshot FILE     write the last rendered frame as PNG\n"
            "  --state               print a one-line JSON summary at exit\n"

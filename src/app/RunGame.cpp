@@ -4,9 +4,10 @@
 #include "app/InitialPlayer.hpp"
 #include "platform/App.hpp"
 #include "app/RegisterAllComponents.hpp"
+#include "platform/AtomicFile.hpp"
 #include "platform/Engine.hpp"
+#include "platform/FileCheck.hpp"
 #include "platform/Fields.hpp"
-#include "platform/FrameLimiter.hpp"
 #include "platform/FrameTimesFile.hpp"
 #include "platform/Log.hpp"
 #include "platform/Presentation.hpp"
@@ -94,17 +95,34 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
     StateReport::Reset();
     SetInitialPlayerName(cl.player.value_or(std::string()));
 
+    // Every file named from outside is checked before any frame runs: a place that cannot
+    // be written is reported now, not after the whole run.
+    if (!cl.screenshot.empty())
+        if (const std::string why = FileCheck::WhyNotWritable(cl.screenshot); !why.empty())
+            return fail(cl.screenshot + ": cannot be written: " + why);
+
     Engine engine;
     App& app = engine.app();
     app.SetHeadless(cl.headless);
-    app.SetDataDir(cl.dataDir.empty() ? App::DefaultDataDir() : cl.dataDir);
+    std::string dataDir = cl.dataDir.empty() ? App::DefaultDataDir() : cl.dataDir;
+    while (dataDir.size() > 1 && dataDir.back() == '/')
+        dataDir.pop_back();
     std::error_code ec;
-    if (!std::filesystem::is_directory(app.dataDir(), ec))
-        return fail("cannot create the data directory " + app.dataDir());
+    std::filesystem::create_directories(dataDir, ec);
+    if (const std::string why = FileCheck::WhyNotWritableDir(dataDir); !why.empty())
+        return fail("the data directory " + dataDir + " cannot be used: " + why);
+    const std::string logFile = dataDir + "/lastbar.log";
+    for (const std::string& file : {logFile, dataDir + "/preferences.json"})
+        if (const std::string why = FileCheck::WhyNotRegularIfPresent(file); !why.empty())
+            return fail(file + ": " + why);
     LogSession logSession;
-    Log::OpenFile(app.dataDir() + "/lastbar.log");
+    // The log opens before the data directory's files are read, so what reading them
+    // reports (a corrupt preferences file) reaches the log file too.
+    Log::OpenFile(logFile);
     // The --state line is the output of a headless run; diagnostics stay in the log file.
     if (cl.headless && cl.state) Log::SetQuiet(true);
+    app.SetDataDir(dataDir);
+    RemoveStaleTemporaries(dataDir);
     if (!cl.lang.empty()) app.SetLanguage(cl.lang);
     if (cl.seed) engine.Seed(*cl.seed);
 
@@ -116,6 +134,7 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
     presentation.headless = cl.headless;
     presentation.screenshotPath = cl.screenshot;
     presentation.renderer = RendererSetting(app);
+    presentation.frameRate = cl.fps; // a window keeps to it even when vsync does not hold it back
     if (!InstallPresentation(engine, presentation, error)) return fail(error);
     if (!InstallContentLoader(engine, &error)) return fail(error);
 
@@ -143,8 +162,6 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
         if (!frameTimes.Open(cl.frameTimes, "renderer " + (drawer.empty() ? std::string("none") : drawer), error))
             return fail(error);
     }
-    // Windowed, the loop keeps to --fps even when vsync does not hold it back.
-    FrameLimiter limiter(cl.headless ? 0.0 : static_cast<double>(cl.fps));
 
     const float fixedFrame = 1.0f / static_cast<float>(cl.fps);
     using Clock = std::chrono::steady_clock;
@@ -166,12 +183,12 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
         if (!cl.frameTimes.empty()) {
             const auto presented = Clock::now();
             const Engine::FrameCost& cost = engine.lastFrameCost();
+            // The draw time leaves out the wait for the frame's turn to be shown.
             frameTimes.Add(engine.time().frameCount() - 1,
                            std::chrono::duration<double, std::milli>(presented - lastPresent).count(), cost.updateMs,
-                           cost.drawMs);
+                           std::max(0.0, cost.drawMs - LastPresentWaitMs(engine)));
             lastPresent = presented;
         }
-        limiter.Wait();
         ++ran;
         if (!engine.loadError().empty()) {
             status = fail(engine.loadError());
@@ -181,7 +198,7 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
 
     // Read while the scene still exists.
     const std::string state = StateReport::Json();
-    if (recorder) recorder->Stop();
+    if (recorder && !recorder->Stop(&error) && status == 0) status = fail(error);
     if (!ShutdownPresentation(engine, error) && status == 0) status = fail(error);
     if (!frameTimes.Close(error) && status == 0) status = fail(error);
     if (cl.state && status == 0) out << state << '\n' << std::flush;

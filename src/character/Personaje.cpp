@@ -5,6 +5,7 @@
 #include "platform/Fields.hpp"
 #include "platform/Input.hpp"
 #include "platform/Scene.hpp"
+#include "platform/Time.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/physics/LayerMask.hpp"
@@ -15,6 +16,12 @@
 #include <cmath>
 
 namespace lb {
+
+namespace {
+// While game time stands still (a pause, an advert) a jump or a shot would wait in the body
+// and fire on resume: they are dropped, from the keys and the touch buttons alike.
+bool TiempoDetenido() { return Engine::Current().time().effectiveTimeScale() == 0; }
+} // namespace
 
 void Personaje::Load(Fields& f) {
     f.Read("fuerzaSalto", fuerzaSalto);
@@ -43,6 +50,15 @@ void Personaje::Awake() {
 
 float Personaje::Axis() const { return joystick ? joystick->Horizontal() : 0.0f; }
 
+bool Personaje::Held() const { return levelManager && (levelManager->reviviendo || !levelManager->vivo); }
+
+float Personaje::StepPush() const {
+    // A push given once per frame at 60 fps adds up to 60 pushes a second; a step of 0.02 s
+    // carries 1.2 of them. At 60 fps this is the push the hero has always had: his top speed
+    // settles at 20 + 1200 / 5 * 0.02 = 24.8 units/s between steps, and the slopes climb.
+    return kFrecuenciaAjuste * Time::FixedDeltaTime();
+}
+
 void Personaje::FixedUpdate() {
     if (ctlSuelo) dobleSalto = false; // landing gives the air jump back
     if (rigid2d && animator) {
@@ -51,6 +67,14 @@ void Personaje::FixedUpdate() {
         animator->SetFloat("velocidadY", v.y);
     }
     ControlVelocidad();
+    if (!rigid2d) return;
+    // The pushes act during the step that follows, after the cap, as they always did.
+    if (Held()) {
+        rigid2d->SetVelocity({0, 0});
+        rigid2d->AddForce(transform().up().xy() * (-fuerzaSujecion * StepPush()));
+    } else {
+        rigid2d->AddForce(runForce_ * StepPush());
+    }
 }
 
 void Personaje::ControlVelocidad() {
@@ -77,10 +101,13 @@ void Personaje::DetectKeys() {
 
 void Personaje::Update() {
     DetectKeys();
-    const bool held = !levelManager || levelManager->reviviendo || !levelManager->vivo;
-    if (levelManager && held) {
-        // Dead, reviving, over or held by a panel: pressed to the ground, not moving.
-        if (rigid2d) rigid2d->AddForce(transform().up().xy() * -4500.0f);
+    runForce_ = {};
+    // While game time stands still the hero stays as he is (no step would carry a push, and
+    // a turn would show through the pause); the stick still follows the keys above.
+    if (TiempoDetenido()) return;
+    if (Held()) {
+        // Dead, reviving, over or held by a panel: not moving, and pressed to the ground by
+        // every physics step.
         if (animator) {
             animator->SetBool("enSuelo", true);
             animator->SetBool("corriendo", false);
@@ -108,18 +135,14 @@ void Personaje::Update() {
         // The force uses the axis before the turn; once turned, both directions push the
         // character the way the stick points.
         const Vector2 right = transform().right().xy();
-        if (rigid2d) {
-            rigid2d->AddForce(right * (h * (slope ? fuerzaSubida : fuerzaCorrer)));
-            if (slope) rigid2d->AddForce(transform().up().xy() * fuerzaUp);
-        }
+        runForce_ = right * (h * (slope ? fuerzaSubida : fuerzaCorrer));
+        if (slope) runForce_ += transform().up().xy() * fuerzaUp;
         if (!haciaDerecha) Turn(true);
         SetLegDepths();
     } else if (h < 0) {
         const Vector2 right = transform().right().xy();
-        if (rigid2d) {
-            rigid2d->AddForce(-right * (h * (slope ? fuerzaSubida : fuerzaCorrer)));
-            if (slope) rigid2d->AddForce(transform().up().xy() * fuerzaUp);
-        }
+        runForce_ = -right * (h * (slope ? fuerzaSubida : fuerzaCorrer));
+        if (slope) runForce_ += transform().up().xy() * fuerzaUp;
         if (haciaDerecha) Turn(false);
         SetLegDepths();
     } else if (vel.x != 0) {
@@ -159,6 +182,7 @@ void Personaje::Detener() {
 }
 
 void Personaje::Saltar() {
+    if (TiempoDetenido()) return;
     if (!ctlSuelo && dobleSalto) return;
     if (animator) animator->speed = 1;
     if (audioSour) audioSour->Play();
@@ -176,6 +200,7 @@ void Personaje::Saltar() {
 }
 
 void Personaje::Disparar() {
+    if (TiempoDetenido()) return;
     if (!disparo || !salidaDisparo) return;
     gameObject().scene().Instantiate(disparo, salidaDisparo->position(), salidaDisparo->rotation());
 }

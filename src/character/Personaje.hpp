@@ -21,6 +21,11 @@ public:
     static constexpr float fuerzaCorrer = 1000.0f;
     static constexpr float fuerzaSubida = 450.0f;
     static constexpr float fuerzaUp = 0.0f;
+    // Pushes the hero to the ground while he is held (dead, reviving, or a panel is open).
+    static constexpr float fuerzaSujecion = 4500.0f;
+    // The forces above are tuned as pushes per frame at this frame rate; a physics step
+    // carries the share of them that falls in its time (see StepPush).
+    static constexpr float kFrecuenciaAjuste = 60.0f;
 
     // ---- Editor values ----
     float fuerzaSalto = 100.0f;
@@ -74,6 +79,13 @@ private:
     void SetLegDepths();
     void Turn(bool faceRight);
     float Axis() const;
+    bool Held() const;
+    float StepPush() const;
+
+    // The run push chosen by the last frame update; it acts in every physics step until
+    // the next frame update changes it, so it does not pile up with the frame rate or while
+    // the time scale is 0.
+    Vector2 runForce_{};
 };
 
 } // namespace lb

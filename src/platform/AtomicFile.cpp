@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,29 @@ std::string DirOf(const std::string& path) {
     return path.substr(0, slash);
 }
 } // namespace
+
+int RemoveStaleTemporaries(const std::string& dir) {
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (it.depth() > 2) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        const std::string name = it->path().filename().string();
+        const auto tmp = name.rfind(".tmp");
+        if (tmp == std::string::npos || tmp == 0 || name.size() != tmp + 4 + 6) continue;
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc) || fileEc) continue;
+        const auto written = fs::last_write_time(it->path(), fileEc);
+        if (fileEc || now - written < std::chrono::seconds(10)) continue;
+        if (fs::remove(it->path(), fileEc)) ++removed;
+    }
+    return removed;
+}
 
 void SetAtomicWriteCrashBeforeRename(bool crash) { g_crashBeforeRename = crash; }
 

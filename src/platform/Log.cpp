@@ -8,10 +8,16 @@ std::FILE* g_file = nullptr;
 bool g_quiet = false;
 bool g_capturing = false;
 std::vector<std::string> g_captured;
+bool g_holding = false;
+std::vector<std::string> g_held;
 } // namespace
 
 void Log::Line(std::string_view line) {
-    if (!g_quiet) {
+    if (g_capturing) {
+        g_captured.emplace_back(line);
+    } else if (g_holding) {
+        g_held.emplace_back(line);
+    } else if (!g_quiet) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
@@ -20,7 +26,6 @@ void Log::Line(std::string_view line) {
         std::fputc('\n', g_file);
         std::fflush(g_file);
     }
-    if (g_capturing) g_captured.emplace_back(line);
 }
 
 void Log::OpenFile(const std::string& path) {
@@ -48,5 +53,13 @@ std::vector<std::string> Log::StopCapture() {
 }
 
 const std::vector<std::string>& Log::Captured() { return g_captured; }
+
+void Log::SetHeld(bool held) { g_holding = held; }
+
+std::vector<std::string> Log::TakeHeld() {
+    std::vector<std::string> out;
+    out.swap(g_held);
+    return out;
+}
 
 } // namespace lb

@@ -20,9 +20,10 @@ void SceneManager::Shutdown() {
 }
 
 bool SceneManager::LoadBuildList(const std::string& file, std::string& error) {
-    const std::optional<std::string> text = ReadTextFile(file);
+    std::string why;
+    const std::optional<std::string> text = ReadTextFile(file, &why);
     if (!text) {
-        error = file + ": cannot be read";
+        error = file + ": cannot be read: " + why;
         return false;
     }
     const auto j = nlohmann::json::parse(*text, nullptr, false);

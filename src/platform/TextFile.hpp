@@ -5,7 +5,9 @@
 
 namespace lb {
 
-// The file's bytes; nothing when it cannot be opened or read.
-std::optional<std::string> ReadTextFile(const std::string& path);
+// The file's bytes; nothing when it cannot be opened or read, with the reason in `why`
+// ("is a directory", "does not exist", ...). Only regular files of a sane size are read:
+// a directory, a FIFO or a device is refused without being opened.
+std::optional<std::string> ReadTextFile(const std::string& path, std::string* why = nullptr);
 
 } // namespace lb

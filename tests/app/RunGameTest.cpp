@@ -15,7 +15,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <chrono>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace lb;
 
@@ -156,6 +158,91 @@ TEST_F(AppRunGame, UnreadableContentExitsWithOneLineNamingTheFault) {
     ExpectOneErrorLine(
         Go({"--headless", "--scene-file", scene, "--record", (dir / "no/such/dir/r.txt").string()}),
         "cannot be written");
+}
+
+// Files and places given from outside that cannot serve: each is one line naming the file,
+// exit 2, before the first frame (no hang on a FIFO, no endless read of a device, no
+// failure found only after the whole run).
+TEST_F(AppRunGame, FilesAndPathsThatCannotServeAreRefusedBeforeAnyFrame) {
+    namespace fs = std::filesystem;
+    const std::string d = dir.string();
+    fs::create_directories(dir / "adir.json");
+    fs::create_directories(dir / "adir.tmx");
+    fs::create_directories(dir / "tiles.tsx");
+    ASSERT_EQ(::mkfifo((d + "/pipe.tmx").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((d + "/pipe.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((d + "/pipe.tsx").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.json");
+    fs::create_symlink("/dev/zero", dir / "zero.txt");
+    const auto mapWithTileset = [&](const std::string& name, const std::string& source) {
+        return Write(name, R"(<map orientation="orthogonal" width="2" height="1" tilewidth="16" tileheight="16">
+ <tileset firstgid="1" source=")" + source + R"("/>
+ <layer id="1" name="Suelo" width="2" height="1"><data encoding="csv">1,1</data></layer></map>)");
+    };
+    const std::string dirTileset = mapWithTileset("dirtiles.tmx", "tiles.tsx");
+    const std::string pipeTileset = mapWithTileset("pipetiles.tmx", "pipe.tsx");
+    const std::string reversed = Write("reversed.txt", "5 down Space\n3 up Space\n");
+    fs::create_directories(dir / "logdir" / "lastbar.log");
+    fs::create_directories(dir / "prefsfifo");
+    ASSERT_EQ(::mkfifo((d + "/prefsfifo/preferences.json").c_str(), 0600), 0);
+
+    const struct {
+        std::vector<std::string> args;
+        std::string expect;
+    } cases[] = {
+        {{"--scene-file", d + "/adir.json"}, "adir.json: cannot be read: is a directory"},
+        {{"--scene-file", d + "/adir.tmx"}, "adir.tmx: cannot be read: is a directory"},
+        {{"--scene-file", d + "/pipe.tmx"}, "pipe.tmx: cannot be read: is a pipe"},
+        {{"--scene-file", d + "/zero.json"}, "zero.json: cannot be read: is a device"},
+        {{"--scene-file", dirTileset}, "field \"source\": cannot read \"" + d + "/tiles.tsx\": is a directory"},
+        {{"--scene-file", pipeTileset}, "pipe.tsx\": is a pipe"},
+        {{"--scene-file", scene, "--replay", d + "/adir.json"}, "adir.json: cannot be read: is a directory"},
+        {{"--scene-file", scene, "--replay", d + "/pipe.txt"}, "pipe.txt: cannot be read: is a pipe"},
+        {{"--scene-file", scene, "--replay", d + "/zero.txt"}, "zero.txt: cannot be read: is a device"},
+        {{"--scene-file", scene, "--replay", reversed}, "reversed.txt:2: frame 3 after frame 5"},
+        {{"--scene-file", scene, "--record", "/dev/full"}, "/dev/full: cannot be written: is a device"},
+        {{"--scene-file", scene, "--record", "/proc/lastbar-test.txt"}, "/proc/lastbar-test.txt: cannot be written"},
+        {{"--scene-file", scene, "--screenshot", d + "/no/such/s.png"}, "s.png: cannot be written: its folder"},
+        {{"--scene-file", scene, "--screenshot", "/proc/lastbar-test.png"}, "lastbar-test.png: cannot be written"},
+        {{"--scene-file", scene, "--screenshot", d + "/shot.jpg"}, "the name must end in .png"},
+        {{"--scene-file", scene, "--data-dir", "/"}, "the data directory / cannot be used: is the file-system root"},
+        {{"--scene-file", scene, "--data-dir", "/proc/lastbar-test"}, "the data directory /proc/lastbar-test cannot"},
+        {{"--scene-file", scene, "--data-dir", d + "/logdir"}, "lastbar.log: is a directory"},
+        {{"--scene-file", scene, "--data-dir", d + "/prefsfifo"}, "preferences.json: is a pipe"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--data-dir", d + "/data", "--headless", "--frames", "3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::ostringstream out, err;
+        int frames = 0;
+        const int status = RunGame(args, out, err, [&frames](Engine&, std::uint64_t) { ++frames; });
+        ExpectOneErrorLine({status, out.str(), err.str()}, c.expect);
+        EXPECT_EQ(frames, 0) << c.expect;
+    }
+}
+
+// What a crash or kill -9 left behind is cleaned at the next start, and what reading the
+// data directory reports reaches the log file, not only the terminal.
+TEST_F(AppRunGame, StartCleansStaleTemporariesAndLogsTheCorruptPreferences) {
+    namespace fs = std::filesystem;
+    const fs::path data = dir / "data";
+    fs::create_directories(data / "cloud");
+    std::ofstream(data / "preferences.json") << "{not json";
+    for (const char* name : {"Ana.dat.tmpA1b2C3", "cloud/Ana.sav.tmpZZZZZZ", "Ana.dat.tmpfresh1", "notes.tmp", "Ana.dat"})
+        std::ofstream(data / name) << "x";
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"Ana.dat.tmpA1b2C3", "cloud/Ana.sav.tmpZZZZZZ", "notes.tmp", "Ana.dat"})
+        fs::last_write_time(data / name, old);
+    const RunResult r = Go({"--headless", "--scene-file", scene, "--frames", "1", "--state"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(data / "Ana.dat.tmpA1b2C3"));
+    EXPECT_FALSE(fs::exists(data / "cloud/Ana.sav.tmpZZZZZZ"));
+    EXPECT_TRUE(fs::exists(data / "Ana.dat.tmpfresh1")) << "a save in progress elsewhere is left alone";
+    EXPECT_TRUE(fs::exists(data / "notes.tmp"));
+    EXPECT_TRUE(fs::exists(data / "Ana.dat"));
+    std::ifstream log(data / "lastbar.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Preferences file is corrupt"), std::string::npos) << text;
 }
 
 TEST_F(AppRunGame, StateLineCarriesEveryKeyAndTheSameRunGivesTheSameLine) {

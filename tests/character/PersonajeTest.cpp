@@ -46,18 +46,19 @@ TEST_F(PersonajeTest, StandsOnFlatGroundWithTheSensingLines) {
 }
 
 TEST_F(PersonajeTest, RunsUpToTheSpeedCapAndTurnsWithTheStick) {
-    // The cap holds the speed at 20 in each physics step; the step's own push (1000 / 5 *
-    // 0.02 = 4) is what the body carries between steps.
+    // The cap holds the speed at 20 in each physics step; the step's own push (1000 per
+    // 60 fps frame, 1.2 frames a step: 1200 / 5 * 0.02 = 4.8) is what the body carries
+    // between steps.
     f.joystick().SetInput({1, 0});
     f.Seconds(1);
-    EXPECT_NEAR(Vx(), 24.0f, 1e-3);
-    EXPECT_NEAR(f.lm().animatorPer->GetFloat("velocidadX"), 24.0f, 1e-3);
+    EXPECT_NEAR(Vx(), 24.8f, 1e-3);
+    EXPECT_NEAR(f.lm().animatorPer->GetFloat("velocidadX"), 24.8f, 1e-3);
     f.joystick().SetInput({-1, 0});
     f.Frames(1);
     EXPECT_FALSE(f.hero().HaciaDerecha());
     EXPECT_TRUE(f.heroObject().transform().FacesLeft());
     f.Seconds(1);
-    EXPECT_NEAR(Vx(), -24.0f, 1e-3);
+    EXPECT_NEAR(Vx(), -24.8f, 1e-3);
     // Legs keep their depths facing either way.
     for (GameObject* leg : {f.hero().Pierna_Der.get(), f.hero().Pierna_Izq.get()}) ASSERT_NE(leg, nullptr);
     EXPECT_EQ(f.hero().Pierna_Der->transform().position().z, 1.0f);
@@ -187,11 +188,40 @@ TEST_F(PersonajeTest, SlopeLineLowersTheRunForce) {
     ASSERT_TRUE(f.hero().ctlSuelo);
     f.body().SetVelocity({0, 0});
     f.joystick().SetInput({1, 0});
-    // One physics step of 450 per unit on a mass of 5: dv = 450 / 5 * 0.02 = 1.8.
+    // One physics step of 450 per unit (1.2 frames' worth) on a mass of 5:
+    // dv = 540 / 5 * 0.02 = 2.16, against 4.8 on the flat.
     const float before = Vx();
     int steps = 0;
     while (Vx() == before && steps++ < 5) f.Frames(1);
-    EXPECT_NEAR(Vx() - before, 1.8f, 0.5f);
+    EXPECT_NEAR(Vx() - before, 2.16f, 0.05f);
+}
+
+// While the game is frozen (time scale 0) frames go on but no physics step runs: neither
+// the stick's push nor the hold's push may pile up and burst out when play resumes.
+TEST_F(PersonajeTest, PushesDoNotPileUpWhileTimeIsFrozen) {
+    struct Case {
+        const char* what;
+        bool held;
+    };
+    for (const Case c : {Case{"running with the stick held", false}, Case{"held by a panel", true}}) {
+        SCOPED_TRACE(c.what);
+        f.body().SetVelocity({0, 0});
+        f.joystick().SetInput({c.held ? 0.0f : 1.0f, 0});
+        f.lm().reviviendo = c.held;
+        f.engine.time().SetTimeScale(0);
+        f.Seconds(2);
+        const Vector3 before = f.heroObject().transform().position();
+        f.engine.time().SetTimeScale(1);
+        f.lm().reviviendo = false;
+        f.Frames(3); // two physics steps
+        EXPECT_LE(std::fabs(Vx()), 24.8f + 1e-3f);
+        EXPECT_LT(std::fabs(Vy()), 30.0f);
+        const Vector3 after = f.heroObject().transform().position();
+        EXPECT_LT(std::fabs(after.x - before.x), 1.0f) << "no burst of speed on resume";
+        EXPECT_LT(std::fabs(after.y - before.y), 1.0f);
+        f.joystick().SetInput({0, 0});
+        f.Seconds(0.5f);
+    }
 }
 
 TEST_F(PersonajeTest, TouchButtonsSendByTag) {

@@ -1,6 +1,7 @@
 #pragma once
 // The shipped game in-process: the real assets, build list and prefabs, headless
-// presentation, fixed 60 Hz frames. For tests of the content itself.
+// presentation, fixed frames (60 a second unless a test picks another rate). For tests of
+// the content itself.
 #include "platform/App.hpp"
 #include "app/RegisterAllComponents.hpp"
 #include "platform/Engine.hpp"
@@ -50,8 +51,10 @@ public:
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
-            engine.Frame(1.0f / 60.0f);
+            engine.Frame(1.0f / static_cast<float>(fps));
     }
+    // Seconds of game time, in whole frames of the current rate.
+    void Seconds(double s) { Frames(static_cast<int>(s * fps + 0.5)); }
     lb::Scene& scene() { return engine.scenes().activeScene(); }
     // Takes the level's own message triggers out of play, for tests that walk a level's start
     // to try something else there (their own panels, a pick-up) without reading its messages.
@@ -67,6 +70,7 @@ public:
     }
 
     lb::Engine engine;
+    int fps = 60;
 
 private:
     std::filesystem::path dataDir_;

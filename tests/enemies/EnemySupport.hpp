@@ -8,6 +8,7 @@
 #include "platform/content/DataPrefab.hpp"
 #include "platform/content/PrefabLibrary.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
+#include "platform/ui/Bar.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "platform/content/InputRecorder.hpp"
 
+#include "platform/FileCheck.hpp"
+
 #include <cmath>
 
 namespace lb {
@@ -15,23 +17,36 @@ InputRecorder::~InputRecorder() {
 }
 
 bool InputRecorder::WriteTo(const std::string& path, std::string& error) {
+    if (const std::string why = FileCheck::WhyNotWritable(path); !why.empty()) {
+        error = path + ": cannot be written: " + why;
+        return false;
+    }
     file_ = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
     if (!*file_) {
         file_.reset();
         error = path + ": cannot be written";
         return false;
     }
+    path_ = path;
     *file_ << "# recorded input: FRAME ACTION [ARGS]\n";
     for (const ScriptEvent& e : script_.events())
         *file_ << InputScript::Format(e) << '\n';
     return true;
 }
 
-void InputRecorder::Stop() {
+bool InputRecorder::Stop(std::string* error) {
     if (listening_) input_.SetRecordHook({});
     listening_ = false;
-    if (file_) file_->flush();
+    bool ok = true;
+    if (file_) {
+        file_->flush();
+        ok = file_->good();
+        file_->close();
+        ok = ok && !file_->fail();
+    }
     file_.reset();
+    if (!ok && error) *error = path_ + ": cannot be written (the disk may be full)";
+    return ok;
 }
 
 void InputRecorder::OnEvent(const InputEvent& in) {

@@ -20,8 +20,9 @@ public:
     // Also writes the lines to a file as they come; false with a message when it cannot
     // be created.
     bool WriteTo(const std::string& path, std::string& error);
-    // Stops listening and closes the file.
-    void Stop();
+    // Stops listening and closes the file; false with a message when writing it failed
+    // on the way (a full disk), so the session is not reported as recorded.
+    bool Stop(std::string* error = nullptr);
 
     const InputScript& script() const { return script_; }
 
@@ -32,6 +33,7 @@ private:
     std::function<std::uint64_t()> frameNumber_;
     InputScript script_;
     std::unique_ptr<std::ofstream> file_;
+    std::string path_;
     bool listening_ = false;
 };
 

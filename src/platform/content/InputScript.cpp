@@ -63,7 +63,8 @@ InputScript InputScript::Parse(std::string_view text, const std::string& file) {
 InputScript InputScript::Parse(std::string_view text, const std::string& file, int depth) {
     InputScript script;
     int lineNo = 0;
-    std::uint64_t previous = 0; // the frame "+N" counts from
+    std::uint64_t previous = 0;  // the frame "+N" counts from
+    std::uint64_t lastFrame = 0; // the frame of the file's previous line
     std::size_t pos = 0;
     while (pos <= text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -92,6 +93,13 @@ InputScript InputScript::Parse(std::string_view text, const std::string& file, i
             if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size())
                 fail("expected a frame number, got \"" + std::string(frameWord) + "\"");
             if (relative) e.frame += previous;
+            // Recorded scripts are in frame order; a line out of it is a damaged or
+            // hand-edited file whose events would be fed at the wrong moment. (An included
+            // script's events may interleave with the lines after it.)
+            if (e.frame < lastFrame)
+                fail("frame " + std::to_string(e.frame) + " after frame " + std::to_string(lastFrame) +
+                     ": lines must be in frame order");
+            lastFrame = e.frame;
         }
         std::string_view rest = line.substr(frameEnd);
         const std::size_t actionStart = rest.find_first_not_of(" \t");
@@ -110,8 +118,9 @@ InputScript InputScript::Parse(std::string_view text, const std::string& file, i
             const std::filesystem::path named{std::string(words[0])};
             const std::string path =
                 named.is_absolute() ? named.string() : (std::filesystem::path(file).parent_path() / named).string();
-            const std::optional<std::string> included = ReadTextFile(path);
-            if (!included) fail("cannot read the script " + path);
+            std::string why;
+            const std::optional<std::string> included = ReadTextFile(path, &why);
+            if (!included) fail("cannot read the script " + path + ": " + why);
             std::vector<ScriptEvent> events = Parse(*included, path, depth + 1).events_;
             std::uint64_t end = events.empty() ? 0 : events.back().frame;
             if (untilLastTap) {
@@ -180,8 +189,9 @@ InputScript InputScript::Parse(std::string_view text, const std::string& file, i
 }
 
 InputScript InputScript::Load(const std::string& path) {
-    const std::optional<std::string> text = ReadTextFile(path);
-    if (!text) throw ContentError(path + ": cannot be read");
+    std::string why;
+    const std::optional<std::string> text = ReadTextFile(path, &why);
+    if (!text) throw ContentError(path + ": cannot be read: " + why);
     return Parse(*text, path);
 }
 

@@ -51,8 +51,9 @@ JsonDocumentRef ParseJsonDocument(const std::string& text, std::string file) {
 }
 
 JsonDocumentRef LoadJsonDocument(const std::string& path) {
-    const std::optional<std::string> text = ReadTextFile(path);
-    if (!text) throw ContentError(path + ": cannot be read");
+    std::string why;
+    const std::optional<std::string> text = ReadTextFile(path, &why);
+    if (!text) throw ContentError(path + ": cannot be read: " + why);
     return ParseJsonDocument(*text, path);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
 #include "platform/Scene.hpp"
+#include "platform/TextFile.hpp"
 #include "platform/content/BuildContext.hpp"
 #include "platform/content/JsonDocument.hpp"
 #include "platform/content/LayerNames.hpp"
@@ -163,10 +164,13 @@ public:
     TmxReader(const std::string& path, Scene& scene) : file_(path), ctx_(scene, true), builder_(ctx_) {}
 
     void Load() {
-        const pugi::xml_parse_result r = xml_.load_file(file_.c_str());
+        // Read through the checked whole-file read: a directory or a FIFO given as a map
+        // must be refused, not sized at 2^63 bytes or waited on.
+        std::string why;
+        const std::optional<std::string> text = ReadTextFile(file_, &why);
+        if (!text) throw ContentError(file_ + ": cannot be read: " + why);
+        const pugi::xml_parse_result r = xml_.load_buffer(text->data(), text->size());
         if (!r) {
-            if (r.status == pugi::status_file_not_found || r.status == pugi::status_io_error)
-                throw ContentError(file_ + ": cannot be read");
             throw ContentError(file_ + ": not a valid map: " + r.description() + " at byte " +
                                std::to_string(r.offset));
         }
@@ -237,7 +241,10 @@ private:
                 const std::string path = (fs::path(Dir(file_)) / src.as_string()).lexically_normal().string();
                 externals_.emplace_back(std::make_unique<pugi::xml_document>());
                 external = externals_.back().get();
-                const pugi::xml_parse_result r = external->load_file(path.c_str());
+                std::string why;
+                const std::optional<std::string> text = ReadTextFile(path, &why);
+                if (!text) Fail(file_, "tileset", "source", "cannot read \"" + path + "\": " + why);
+                const pugi::xml_parse_result r = external->load_buffer(text->data(), text->size());
                 if (!r) Fail(file_, "tileset", "source", "cannot read \"" + path + "\": " + r.description());
                 node = external->child("tileset");
                 if (!node) Fail(file_, "tileset", "source", "\"" + path + "\" is not a Tiled tileset");

@@ -244,6 +244,28 @@ void Box2DWorld::AddCollider(Collider2D& c) {
     c.fx_->index = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
     Attach(c);
+    WakeOverlapping(c);
+}
+
+void Box2DWorld::WakeOverlapping(Collider2D& c) {
+    ColliderFixtures& fx = *c.fx_;
+    if (fx.count == 0 || !fx.body || !fx.body->IsEnabled() || !fx.pool[0]->fixture) return;
+    b2AABB box = fx.pool[0]->fixture->GetAABB(0);
+    for (int i = 0; i < fx.count; ++i) {
+        b2Fixture* f = fx.pool[static_cast<size_t>(i)]->fixture;
+        for (int child = 0; f && child < f->GetShape()->GetChildCount(); ++child)
+            box.Combine(f->GetAABB(child));
+    }
+    struct Waker final : b2QueryCallback {
+        b2Body* own;
+        bool ReportFixture(b2Fixture* f) override {
+            b2Body* b = f->GetBody();
+            if (b != own && b->GetType() != b2_staticBody && !b->IsAwake()) b->SetAwake(true);
+            return true;
+        }
+    } waker;
+    waker.own = fx.body;
+    world_.QueryAABB(&waker, box);
 }
 
 void Box2DWorld::RemoveCollider(Collider2D& c) {

@@ -55,6 +55,9 @@ private:
 
     Rigidbody2D* FindBodyFor(const Collider2D& c) const;
     void Attach(Collider2D& c);
+    // Wakes resting bodies the collider's new shape overlaps: a sleeping body gets no new
+    // contacts, so a collider switched on over a body at rest would never touch it.
+    void WakeOverlapping(Collider2D& c);
     void Detach(Collider2D& c);
     void BuildFixtures(Collider2D& c, const float map[6]);
     void DestroyFixtures(Collider2D& c);

@@ -77,9 +77,10 @@ std::uint32_t PhysicsSettings::CollisionMask(int layer) const {
 }
 
 bool PhysicsSettings::LoadFile(const std::string& path, std::string& error) {
-    const std::optional<std::string> text = ReadTextFile(path);
+    std::string why;
+    const std::optional<std::string> text = ReadTextFile(path, &why);
     if (!text) {
-        error = path + ": cannot be read";
+        error = path + ": cannot be read: " + why;
         return false;
     }
     const auto j = nlohmann::json::parse(*text, nullptr, false);

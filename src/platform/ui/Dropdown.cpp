@@ -6,6 +6,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/PointerEvent.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
@@ -83,6 +84,33 @@ Item BuildItem(Scene& scene, Transform* parent, const Dropdown& d) {
     return it;
 }
 
+// Dragging the open list up or down scrolls it by whole rows; a drag that scrolled is not
+// also a click on the item it started on (the event system cancels that click).
+class ListScroller final : public Behaviour {
+public:
+    Dropdown* dropdown = nullptr;
+    std::string_view TypeName() const override { return "DropdownListScroller"; }
+    void OnBeginDrag(const PointerEvent&) override { carried_ = 0; }
+    void OnDrag(const PointerEvent& e) override {
+        if (!dropdown || dropdown->shownItemHeight() <= 0) return;
+        carried_ += e.delta.y;
+        const float row = dropdown->shownItemHeight();
+        // Content follows the finger: dragging up shows the options further down.
+        while (carried_ <= -row) {
+            dropdown->ScrollBy(1);
+            carried_ += row;
+        }
+        while (carried_ >= row) {
+            dropdown->ScrollBy(-1);
+            carried_ -= row;
+        }
+    }
+    void OnEndDrag(const PointerEvent&) override { carried_ = 0; }
+
+private:
+    float carried_ = 0;
+};
+
 void Fill(Item& it, const OptionData& o) {
     if (it.label) it.label->text = o.text;
     if (it.image) {
@@ -103,6 +131,7 @@ void Dropdown::Load(Fields& f) {
     if (f.Has("captionImage")) f.Read("captionImage", captionImageObject_);
     f.Read("itemTemplate", itemTemplate);
     f.Read("itemHeight", itemHeight);
+    f.Read("maxVisibleItems", maxVisibleItems);
     f.Read("listColor", listColor);
     f.Read("itemTextColor", itemTextColor);
     f.Read("itemFontSize", itemFontSize);
@@ -178,16 +207,22 @@ void Dropdown::Show() {
     const int n = static_cast<int>(options.size());
     const ScreenRect own = LayoutRectOf(gameObject());
 
+    // At most maxVisibleItems rows show at a time; the rest scroll into view.
+    const int rows = maxVisibleItems > 0 ? std::min(n, maxVisibleItems) : n;
     // Room below the dropdown, else above it; items shrink when neither is enough.
-    const float wanted = itemHeight * static_cast<float>(n);
+    const float wanted = itemHeight * static_cast<float>(rows);
     Canvas* inCanvas = gameObject().GetComponentInParent<Canvas>();
     const float viewH = inCanvas ? inCanvas->rootCanvas()->layoutSize().y : Canvas::kViewHeight;
     const float below = viewH - own.yMax();
     const float above = own.y;
     const bool down = below >= wanted || below >= above;
     const float room = std::max(down ? below : above, itemHeight);
-    const float itemH = (wanted > room && n > 0) ? room / static_cast<float>(n) : itemHeight;
-    const float listH = itemH * static_cast<float>(n);
+    const float itemH = (wanted > room && rows > 0) ? room / static_cast<float>(rows) : itemHeight;
+    const float listH = itemH * static_cast<float>(rows);
+    shownRows_ = rows;
+    shownItemHeight_ = itemH;
+    // Opened with the chosen option in view, as near the middle as the ends allow.
+    firstShown_ = std::clamp(value_ - rows / 2, 0, std::max(n - rows, 0));
 
     scene.BeginBuild();
     // A full-view catcher under the list: a click beside the list closes it.
@@ -210,6 +245,8 @@ void Dropdown::Show() {
     canvas->sortingOrder = kListSortingOrder;
     listObj->AddComponent<Image>()->color = listColor;
 
+    listObj->AddComponent<ListScroller>()->dropdown = this;
+
     GameObject* content = scene.CreateObject("Content", &listObj->transform());
     EnsureRectTransform(*content).Stretch();
 
@@ -220,7 +257,6 @@ void Dropdown::Show() {
         rt.anchorMax = {1, 0};
         rt.pivot = {0.5f, 0};
         rt.sizeDelta = {0, itemH};
-        rt.anchoredPosition = {0, itemH * static_cast<float>(std::max(k - 1, 0))};
         if (k == 0) {
             // The template item stays in the list, inactive, as entry 0.
             it.root->name = "Item";
@@ -238,6 +274,29 @@ void Dropdown::Show() {
     scene.EndBuild();
     list_ = listObj;
     blocker_ = blocker;
+    LayoutRows();
+}
+
+int Dropdown::firstShownOption() const { return IsExpanded() ? firstShown_ : 0; }
+
+void Dropdown::ScrollBy(int rows) {
+    if (!IsExpanded()) return;
+    const int n = static_cast<int>(options.size());
+    const int first = std::clamp(firstShown_ + rows, 0, std::max(n - shownRows_, 0));
+    if (first == firstShown_) return;
+    firstShown_ = first;
+    LayoutRows();
+}
+
+void Dropdown::LayoutRows() {
+    const std::vector<Toggle*> entries = listEntries();
+    for (size_t k = 1; k < entries.size(); ++k) {
+        GameObject& item = entries[k]->gameObject();
+        const int row = static_cast<int>(k) - 1 - firstShown_;
+        const bool shown = row >= 0 && row < shownRows_;
+        if (shown) EnsureRectTransform(item).anchoredPosition = {0, shownItemHeight_ * static_cast<float>(row)};
+        if (item.activeSelf() != shown) item.SetActive(shown);
+    }
 }
 
 void Dropdown::Hide() { DestroyList(); }

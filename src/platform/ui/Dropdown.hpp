@@ -6,7 +6,8 @@
 // entry 0 is the template item itself, kept inactive, and entry k shows option k - 1.
 // Making an entry's toggle non-interactable locks that option: clicking it does nothing.
 // Clicking an entry selects its option and closes the list; clicking anywhere else closes
-// it too. Items are built from `itemTemplate` when set (a prefab with a Toggle, and a Text
+// it too. At most maxVisibleItems entries show at once (0: all); the list opens with the
+// chosen option in view and scrolls by whole rows when dragged, or through ScrollBy. Items are built from `itemTemplate` when set (a prefab with a Toggle, and a Text
 // and an Image below it), else from a plain built-in item.
 #include "platform/Assets.hpp"
 #include "platform/Object.hpp"
@@ -65,12 +66,19 @@ public:
     // The open list object (null when closed) and its entries (see above).
     GameObject* list() const;
     std::vector<Toggle*> listEntries() const;
+    // Scrolling of the open list: the first option shown and the rows' height on screen.
+    void ScrollBy(int rows);
+    int firstShownOption() const;
+    float shownItemHeight() const { return shownItemHeight_; }
 
     void OnPointerClick(const PointerEvent& e) override;
 
 private:
     void OnSelectItem(int option);
     void DestroyList();
+    void LayoutRows();
+    int firstShown_ = 0, shownRows_ = 0;
+    float shownItemHeight_ = 0;
     int value_ = 0;
     Ref<GameObject> list_;
     Ref<GameObject> blocker_;

@@ -17,14 +17,14 @@ namespace {
 TEST(ContentInputScript, ReadsEveryActionInFrameOrder) {
     const InputScript s = InputScript::Parse("# a comment\n"
                                              "  \n"
-                                             "5 down Space   # jump\n"
-                                             "2 text Ñandú #1 \r\n"
-                                             "5 up Space\n"
                                              "0 axis -0.5\n"
+                                             "2 text Ñandú #1 \r\n"
                                              "3 tap 640 360\n"
                                              "4 press 0 0\n"
                                              "4 move 1280 720\n"
-                                             "4 release 10.5 20\n",
+                                             "4 release 10.5 20\n"
+                                             "5 down Space   # jump\n"
+                                             "5 up Space\n",
                                              "s.txt");
     const auto& e = s.events();
     ASSERT_EQ(e.size(), 8u);
@@ -41,7 +41,7 @@ TEST(ContentInputScript, ReadsEveryActionInFrameOrder) {
     EXPECT_EQ(e[6].action, A::Down);
     EXPECT_EQ(e[6].key, Key::Space);
     EXPECT_EQ(e[7].action, A::Up) << "lines of one frame keep their order";
-    EXPECT_EQ(e[6].line, 3);
+    EXPECT_EQ(e[6].line, 9);
 
     // What Format writes, Parse reads back the same.
     const InputScript again = InputScript::Parse(s.ToText(), "again.txt");
@@ -71,6 +71,8 @@ TEST(ContentInputScript, BadLinesNameFileAndLine) {
         {"4 press 1281 0", "outside the 1280x720 view"},
         {"4 move 5 nan", "expected pixel coordinates"},
         {"4 text", "text needs something to type"},
+        // Recorded scripts are in frame order; an earlier frame after a later one is refused.
+        {"1 down Space", "frame 1 after frame 2: lines must be in frame order"},
         {"+x down Space", "expected a frame number, got \"+x\""},
         {"4 script", "script needs a file"},
         {"4 script a.txt twice", "script needs a file, then optionally until-last-tap"},
@@ -78,7 +80,7 @@ TEST(ContentInputScript, BadLinesNameFileAndLine) {
     };
     for (const auto& c : cases) {
         try {
-            InputScript::Parse("0 down A\n# fine so far\n" + std::string(c.line) + "\n", "play.txt");
+            InputScript::Parse("2 down A\n# fine so far\n" + std::string(c.line) + "\n", "play.txt");
             ADD_FAILURE() << "accepted: " << c.line;
         } catch (const ContentError& e) {
             const std::string what = e.what();
@@ -127,7 +129,7 @@ struct ContentInputReplay : ::testing::Test {
 
 TEST_F(ContentInputReplay, FeedsEachFrameAtItsStart) {
     InputReplay replay(
-        InputScript::Parse("1 down D\n3 up D\n2 tap 100 200\n2 axis 1\n2 text hola\n", "r.txt"));
+        InputScript::Parse("1 down D\n2 tap 100 200\n2 axis 1\n2 text hola\n3 up D\n", "r.txt"));
     struct Seen {
         bool down, held, up;
         size_t pointers;

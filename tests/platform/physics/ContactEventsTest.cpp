@@ -238,4 +238,24 @@ TEST_F(PhysicsContacts, AStaticTriggerMovedOntoARestingBodyIsNoticed) {
     EXPECT_EQ(crateLog->Count("exit:zone"), 1);
 }
 
+TEST_F(PhysicsContacts, AColliderSwitchedOnOverARestingBodyTouchesIt) {
+    // A switching hazard comes on around a body that has gone to sleep on the ground.
+    Box("ground", {0, -1}, {20, 2});
+    GameObject* crate = Object("crate", {0, 0.5f});
+    crate->AddComponent<BoxCollider2D>();
+    Rigidbody2D* rb = Body(crate);
+    auto* crateLog = crate->AddComponent<ContactLog>();
+    BoxCollider2D* zone = Box("zone", {0, 1}, {2, 4}, true);
+    zone->SetEnabled(false);
+    Steps(100);
+    ASSERT_FALSE(rb->IsAwake()) << "the crate should have come to rest";
+
+    zone->SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(crateLog->Count("enter:zone"), 1);
+    zone->SetEnabled(false);
+    Steps(2);
+    EXPECT_EQ(crateLog->Count("exit:zone"), 1);
+}
+
 } // namespace

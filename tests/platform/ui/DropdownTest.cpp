@@ -178,6 +178,49 @@ TEST_F(UiDropdown, WithoutRoomBelowTheListOpensAbove) {
     EXPECT_EQ(dropdown->value(), 2);
 }
 
+TEST_F(UiDropdown, ALongListShowsSomeRowsAroundTheChoiceAndScrollsWhenDragged) {
+    std::vector<std::string> many;
+    for (int i = 1; i <= 30; ++i) many.push_back("Nivel " + std::to_string(i));
+    dropdown->ClearOptions();
+    dropdown->AddOptions(many);
+    dropdown->maxVisibleItems = 5;
+    dropdown->SetValueWithoutNotify(20);
+    Open();
+    ASSERT_TRUE(dropdown->IsExpanded());
+    EXPECT_EQ(ScreenRectOf(*dropdown->list()).h, 200); // five 40 px rows, not thirty squeezed
+    EXPECT_EQ(dropdown->firstShownOption(), 18); // the choice in the middle
+    auto shown = [&] {
+        std::vector<int> out;
+        const auto entries = dropdown->listEntries();
+        for (size_t k = 1; k < entries.size(); ++k)
+            if (entries[k]->gameObject().activeInHierarchy()) out.push_back(static_cast<int>(k) - 1);
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::vector<int>{18, 19, 20, 21, 22}));
+    const Vector2 top = EntryCentre(1);
+    Tap(top.x, top.y); // the top row is option 18
+    EXPECT_EQ(dropdown->value(), 18);
+
+    Open();
+    EXPECT_EQ(dropdown->firstShownOption(), 16);
+    // Two rows up: options further down come into view, and the drag picks nothing.
+    Press(250, 300);
+    Move(250, 260);
+    Move(250, 215);
+    Release(250, 215);
+    Step();
+    ASSERT_TRUE(dropdown->IsExpanded());
+    EXPECT_EQ(dropdown->firstShownOption(), 18);
+    EXPECT_EQ(dropdown->value(), 18);
+    dropdown->ScrollBy(100); // clamped at the end
+    EXPECT_EQ(shown(), (std::vector<int>{25, 26, 27, 28, 29}));
+    dropdown->ScrollBy(-100);
+    EXPECT_EQ(dropdown->firstShownOption(), 0);
+    const Vector2 second = EntryCentre(2);
+    Tap(second.x, second.y);
+    EXPECT_EQ(caption->text, "Nivel 2");
+}
+
 TEST_F(UiDropdown, DisablingTheDropdownClosesItsList) {
     Open();
     dropdown->SetEnabled(false);

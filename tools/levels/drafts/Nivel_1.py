@@ -9,12 +9,17 @@ from mapgen import Level
 L = Level("Nivel_1", 508, "The road: out over the girders above the street, down to the charger "
           "by the end wall, back along the street beneath them to the socket")
 L.wall(0, 2)
-L.ground(2, 479, 5)
+L.ground(2, 40, 5)
+# A short ramp up to a terrace by the start, then back down to the street.
+c = L.ramp_up(40, 5, 7)
+L.ground(c, 62, 7)
+L.ground(62, 479, 5)
 L.obj("PuntoInicio", 28, 5, name="Inicio")
 L.obj("PersonajeBrizno", 28, 5)
 L.message(32, 5)
 L.fence(6, 5, 10)
 L.grass(18, 5, 4)
+L.grass(50, 7, 5)
 
 # Three steps up from the street to the deck.
 L.ground(66, 74, 8)
