@@ -28,20 +28,22 @@ L.wifi(178, 5)
 L.obj("CheckPoint", 188, 5, name="CheckPoint_1")
 L.grass(90, 7, 4)
 
-# The row of houses: roofs at 14 to 16 over open arcades; the street's pits and crates lie in
-# the gaps between the houses, where a jump meets no roof.
-houses = [(198, 220, 16), (230, 252, 15), (262, 284, 16), (294, 316, 14), (326, 350, 16),
-          (360, 382, 15), (392, 404, 16)]
+# The row of houses: roofs at 18 to 20, out of a jump's reach from the street, over open
+# arcades; the street's pits and crates lie in the gaps between the houses, where a jump
+# meets no roof.
+houses = [(198, 220, 18), (230, 252, 19), (262, 284, 18), (294, 316, 20), (326, 350, 18),
+          (360, 382, 19), (392, 404, 18)]
 for c0, c1, h in houses:
     L.slab(c0, c1, h, facade=5)
-L.ground(194, 222, 5)
-L.ground(228, 256, 5)   # a pit under the first gap
-L.ground(256, 290, 5)
-L.crates(256, 5)
-L.ground(292, 320, 5)   # a narrow pit
-L.ground(320, 355, 5)
-L.crates(321, 5, n=2)
-L.ground(359, 408, 5)   # and a last pit
+# Each pit starts and each crate stands just past a house, so the jump over it rises in the
+# open between two houses.
+L.ground(194, 221, 5)
+L.ground(224, 285, 5)   # a pit past the first house
+L.crates(254, 5)
+L.ground(288, 351, 5)   # a pit past the third
+L.crates(318, 5, n=2)
+L.ground(354, 406, 5)   # and a last one past the fifth
+L.crates(384, 5)
 L.obj("Pila", 306, 5, name="Pila_1")
 L.wifi(240, 5)
 L.wifi(273, 5)
@@ -50,20 +52,21 @@ L.wifi(370, 5)
 L.obj("CheckPoint", 384, 5, name="CheckPoint_2")
 
 # The corner block and its steps; the charger on the roof.
-L.ground(408, 416, 9)
-L.ground(416, 422, 13)
-L.building(422, 450, 17)
-L.wifi(412, 9, up=1)
-L.obj("Cargador", 444, 17, name="Cargadorr")
-L.wifi(432, 17)
+L.ground(406, 412, 9)
+L.ground(412, 418, 13)
+L.ground(418, 424, 17)
+L.building(424, 450, 21)
+L.wifi(409, 9, up=1)
+L.obj("Cargador", 444, 21, name="Cargadorr")
+L.wifi(432, 21)
 L.wall(450, 453)
 L.ground(453, 490, 5)
 
 # On the roofs, the way back.
-L.wifi(398, 16, up=1)
-L.wifi(338, 16, up=2)
-L.obj("Pila", 305, 14, name="Pila_2")
-L.wifi(273, 16, up=1)
-L.wifi(209, 16)
+L.wifi(398, 18, up=1)
+L.wifi(338, 18, up=2)
+L.obj("Pila", 305, 20, name="Pila_2")
+L.wifi(273, 18, up=1)
+L.wifi(209, 18)
 
 L.write()
