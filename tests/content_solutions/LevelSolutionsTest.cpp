@@ -24,7 +24,7 @@ struct Level {
     int levelReached; // the profile's level before: this very level, the furthest unlocked
     int levelSaved;
     std::string nextScene;
-    bool last; // the last level of the build list: the credits, then the title
+    bool last; // the last level of the build list: the credits, then the title through "Menu"
 };
 
 // The battery left at the plug-in on the way a good player takes: the pressure of the level.
@@ -65,33 +65,16 @@ public:
         return tap;
     }
 
-    // A solution leaves through "Siguiente" (900, 560); on the last level of the build list
-    // the end-of-game credits hide it, and the same tap goes to "Menu" (640, 560). Which level
-    // is last depends on the list, not on the level, so the script is adapted here.
-    std::string ScriptFor(const std::string& scene, bool lastLevel) {
-        if (!lastLevel) return SolutionPath(scene);
-        std::ifstream in(SolutionPath(scene));
-        std::ostringstream text;
-        text << in.rdbuf();
-        std::string script = text.str();
-        const auto at = script.rfind(" tap 900 560");
-        EXPECT_NE(at, std::string::npos) << "the solution ends with the tap on \"Siguiente\"";
-        if (at != std::string::npos) script.replace(at, 12, " tap 640 560");
-        const auto path = dir / (scene + ".last.solution");
-        std::ofstream(path) << script;
-        return path.string();
-    }
-
     // A fresh data dir for each run, holding only the player's profile.
     nlohmann::json Play(const std::string& scene, const ProfileRecord& before, int frames,
-                        std::string& saved, bool lastLevel) {
+                        std::string& saved) {
         const auto data = dir / ("data-" + std::to_string(frames));
         std::filesystem::create_directories(data);
         const ProfileFileResult wrote = ProfileFiles(data.string()).Save(before);
         EXPECT_TRUE(wrote) << wrote.error;
         std::ostringstream out, err;
         const int status =
-            RunGame({"--headless", "--scene", scene, "--replay", ScriptFor(scene, lastLevel), "--frames",
+            RunGame({"--headless", "--scene", scene, "--replay", SolutionPath(scene), "--frames",
                      std::to_string(frames), "--state", "--data-dir", data.string(), "--player", before.name},
                     out, err);
         EXPECT_EQ(status, 0) << err.str();
@@ -151,7 +134,7 @@ void ExpectSolutionWins(ContentSolutions& t, const Level& level) {
 
     // Up to the frame before the tap: the level is won and its screen waits.
     std::string saved;
-    const nlohmann::json won = t.Play(level.scene, before, tap, saved, level.last);
+    const nlohmann::json won = t.Play(level.scene, before, tap, saved);
     ASSERT_TRUE(won.is_object());
     EXPECT_EQ(won["sceneName"], level.scene);
     EXPECT_EQ(won["charger"], "stowed") << "the charger went into the socket";
@@ -169,7 +152,7 @@ void ExpectSolutionWins(ContentSolutions& t, const Level& level) {
         << "nothing is saved before the button";
 
     // Through the tap: the results are added to the profile and the next scene is running.
-    const nlohmann::json next = t.Play(level.scene, before, tap + 30, saved, level.last);
+    const nlohmann::json next = t.Play(level.scene, before, tap + 30, saved);
     ASSERT_TRUE(next.is_object());
     EXPECT_EQ(next["sceneName"], level.nextScene);
     const int points = won["score"].get<int>() + 10 * won["lives"].get<int>();
