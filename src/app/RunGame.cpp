@@ -8,7 +8,6 @@
 #include "platform/Engine.hpp"
 #include "platform/FileCheck.hpp"
 #include "platform/Fields.hpp"
-#include "platform/FrameLimiter.hpp"
 #include "platform/FrameTimesFile.hpp"
 #include "platform/Log.hpp"
 #include "platform/Presentation.hpp"
@@ -33,6 +32,9 @@ namespace {
 
 // The developers' level chooser: a scene outside the build list, opened only by its flag.
 constexpr const char* kDebugLevelsScene = "scenes/MenuDebug.json";
+
+// Frames a headless replay without --frames runs on after the script's last event.
+constexpr std::uint64_t kReplayTailFrames = 60;
 
 // A long stall (a debugger, a dragged window) must not turn into one huge step.
 constexpr float kMaxFrameTime = 0.1f;
@@ -135,6 +137,7 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
     presentation.headless = cl.headless;
     presentation.screenshotPath = cl.screenshot;
     presentation.renderer = RendererSetting(app);
+    presentation.frameRate = cl.fps; // a window keeps to it even when vsync does not hold it back
     if (!InstallPresentation(engine, presentation, error)) return fail(error);
     if (!InstallContentLoader(engine, &error)) return fail(error);
 
@@ -162,14 +165,12 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
         if (!frameTimes.Open(cl.frameTimes, "renderer " + (drawer.empty() ? std::string("none") : drawer), error))
             return fail(error);
     }
-    // Windowed, the loop keeps to --fps even when vsync does not hold it back.
-    FrameLimiter limiter(cl.headless ? 0.0 : static_cast<double>(cl.fps));
 
     const float fixedFrame = 1.0f / static_cast<float>(cl.fps);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     auto lastPresent = last;
-    std::uint64_t ran = 0;
+    std::uint64_t ran = 0, afterReplay = 0;
     int status = 0;
     while (!(cl.frames && ran >= *cl.frames) && !app.quitRequested()) {
         float dt = fixedFrame;
@@ -185,13 +186,16 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
         if (!cl.frameTimes.empty()) {
             const auto presented = Clock::now();
             const Engine::FrameCost& cost = engine.lastFrameCost();
+            // The draw time leaves out the wait for the frame's turn to be shown.
             frameTimes.Add(engine.time().frameCount() - 1,
                            std::chrono::duration<double, std::milli>(presented - lastPresent).count(), cost.updateMs,
-                           cost.drawMs);
+                           std::max(0.0, cost.drawMs - LastPresentWaitMs(engine)));
             lastPresent = presented;
         }
-        limiter.Wait();
         ++ran;
+        // A headless replay with no frame count ends a second after its last event, once
+        // what that event started (a scene load, a screen) has taken place.
+        if (replay && cl.headless && !cl.frames && replay->finished() && ++afterReplay > kReplayTailFrames) break;
         if (!engine.loadError().empty()) {
             status = fail(engine.loadError());
             break;

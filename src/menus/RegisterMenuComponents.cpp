@@ -5,6 +5,7 @@
 #include "menus/MenuContinPart.hpp"
 #include "menus/MenuDebug.hpp"
 #include "menus/MenuPrincipal.hpp"
+#include "menus/TecladoPantalla.hpp"
 #include "platform/ComponentRegistry.hpp"
 
 namespace lb {
@@ -16,6 +17,7 @@ void RegisterMenuComponents() {
     r.Add<DropDownPlayers>("DropDownPlayers");
     r.Add<DropDownLevels>("DropDownLevels");
     r.Add<MenuDebug>("MenuDebug");
+    r.Add<TecladoPantalla>("TecladoPantalla");
 }
 
 } // namespace lb

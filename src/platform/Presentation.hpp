@@ -16,11 +16,15 @@ struct PresentationOptions {
     // The window's renderer: "auto" (the accelerated one only with a real GPU), "software"
     // or "accelerated"; anything else fails the install.
     std::string renderer = "auto";
+    // Frames a window shows per second at most, vsync or not; 0 leaves it to vsync.
+    int frameRate = 60;
 };
 
 // Adds the rendering, audio and UI systems to the engine. Returns false with a one-line
 // message (for example, no display without --headless).
 bool InstallPresentation(Engine& engine, const PresentationOptions& options, std::string& error);
+// How long the last present waited for its turn (the frame limiter), in milliseconds.
+double LastPresentWaitMs(Engine& engine);
 // What draws the window (for the log and the frame-times file); empty headless.
 std::string RendererDescription(Engine& engine);
 // Polls window and device events into the engine's Input. Returns false when the user

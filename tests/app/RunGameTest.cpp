@@ -1,4 +1,5 @@
 // The program run in-process: flags, exit status, the --state line and determinism.
+#include <unistd.h>
 #include "app/RunGame.hpp"
 #include "app/CommandLine.hpp"
 #include "app/InitialPlayer.hpp"
@@ -51,7 +52,7 @@ protected:
         if (!ComponentRegistry::Instance().Has("AppWanderer"))
             ComponentRegistry::Instance().Add<Wanderer>("AppWanderer");
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() / ("lastbar-app-" + std::string(info->name()));
+        dir = std::filesystem::temp_directory_path() / ("lastbar-app-" + std::to_string(::getpid()) + "-" + std::string(info->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         scene = Write("Wander.json", R"({"version": 1, "objects": [

@@ -4,6 +4,7 @@
 #include "MenuRun.hpp"
 
 #include "menus/MenuPrincipal.hpp"
+#include "menus/TecladoPantalla.hpp"
 #include "persistence/Jugador.hpp"
 #include "platform/Log.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -152,6 +153,27 @@ TEST(MenuPrincipal, TypingWithTheKeyboardAndReturnAcceptsTheName) {
     run.Frames(1);
     EXPECT_TRUE(ProfileFiles(run.dataDir().string()).Load("Ñandúx"));
     EXPECT_TRUE(run.Object("CanvasMenu/CanvasTutorial"));
+}
+
+TEST(MenuPrincipal, TheLetterPadTypesACapitalThenSmallLettersAndAccepts) {
+    MenuRun run;
+    ASSERT_TRUE(run.Load());
+    ASSERT_TRUE(run.Click("CanvasMenu/PanelPrincipal/BtnNueva"));
+    run.Frames(1);
+    auto* pad = run.Component<TecladoPantalla>(kForm);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_FALSE(pad->abierto()); // a mouse and a keyboard: no pad until asked for
+    // A finger on the field opens it where the platform brings up no keyboard of its own.
+    run.engine.input().QueuePointer({PointerPhase::Press, {640, 310}, 1});
+    run.engine.input().QueuePointer({PointerPhase::Release, {640, 310}, 1});
+    run.Frames(1);
+    EXPECT_TRUE(pad->abierto());
+    for (const char* k : {"\u00d1", "A", "N", "D", "\u00da", "X", "\u232b", "1"}) pad->Pulsar(k);
+    EXPECT_EQ(run.Component<InputField>(std::string(kForm) + "/TxtNombre")->text(), "\u00d1and\u00fa1");
+    pad->Pulsar("\u2714");
+    EXPECT_TRUE(ProfileFiles(run.dataDir().string()).Load("\u00d1and\u00fa1"));
+    EXPECT_TRUE(run.Object("CanvasMenu/CanvasTutorial"));
+    ASSERT_TRUE(run.Click("CanvasMenu/CanvasTutorial/BtnNo"));
 }
 
 TEST(MenuPrincipal, ScoresButtonsShowTheNotSignedInMessageOrOpenTheViews) {

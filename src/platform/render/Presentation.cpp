@@ -41,6 +41,7 @@ bool InstallPresentation(Engine& engine, const PresentationOptions& options, std
             RenderBackend::OpenWindow(options.windowWidth, options.windowHeight, options.vsync, error, choice);
         if (!backend) return false;
         Log::Line("Renderer: " + backend->description());
+        backend->SetFrameLimit(options.frameRate);
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
             Log::Line(std::string("Game controllers unavailable: ") + SDL_GetError());
         backend->SetKeepLastFrame(!options.screenshotPath.empty());
@@ -65,6 +66,11 @@ bool InstallPresentation(Engine& engine, const PresentationOptions& options, std
     });
     InstallAudio(engine, options.headless);
     return true;
+}
+
+double LastPresentWaitMs(Engine& engine) {
+    auto* world = engine.FindSystem<RenderSystem>();
+    return world && world->backend() ? world->backend()->lastWaitMs() : 0.0;
 }
 
 std::string RendererDescription(Engine& engine) {

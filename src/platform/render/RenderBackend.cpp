@@ -1,10 +1,13 @@
 #include "platform/render/RenderBackend.hpp"
 
 #include "platform/Assets.hpp"
+#include "platform/FrameLimiter.hpp"
 #include "platform/Log.hpp"
+#include "platform/render/ScaledImageCache.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -159,6 +162,7 @@ bool RenderBackend::MakeBuiltInTextures(std::string& error) {
     generation_ = ++g_generation;
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) scaled_ = std::make_unique<ScaledImageCache>(renderer_);
     IMG_Init(IMG_INIT_PNG);
     glow_ = RadialTexture(renderer_, 128, SDL_BLENDMODE_ADD, [](float d) { return (1 - d) * (1 - d); });
     dot_ = RadialTexture(renderer_, 32, SDL_BLENDMODE_BLEND, [](float d) { return std::sqrt(1 - d); });
@@ -170,6 +174,7 @@ bool RenderBackend::MakeBuiltInTextures(std::string& error) {
 }
 
 RenderBackend::~RenderBackend() {
+    scaled_.reset(); // its textures go while the renderer exists
     for (auto& [path, tex] : textures_)
         if (tex) SDL_DestroyTexture(tex);
     for (auto& [key, tex] : mirrored_)
@@ -196,6 +201,7 @@ void RenderBackend::SetKeepLastFrame(bool keep) {
 }
 
 void RenderBackend::BeginFrame(float r, float g, float b) {
+    if (scaled_) scaled_->EndFrame();
     if (target_) SDL_SetRenderTarget(renderer_, target_);
     auto byte = [](float v) { return static_cast<Uint8>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255)); };
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -204,10 +210,25 @@ void RenderBackend::BeginFrame(float r, float g, float b) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void RenderBackend::SetFrameLimit(int fps) {
+    limiter_ = fps > 0 && window_ ? std::make_unique<FrameLimiter>(fps) : nullptr;
+    // A paced loop that wakes on time matters more than its share of a busy machine; where
+    // the system does not allow it this does nothing.
+    if (limiter_) SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
+}
+
 void RenderBackend::Present() {
     if (!window_) {
         SDL_RenderFlush(renderer_); // the surface now holds the frame
         return;
+    }
+    lastWaitMs_ = 0;
+    if (limiter_) {
+        // Drawing happens when queued commands run: run them now, then wait for the turn.
+        SDL_RenderFlush(renderer_);
+        const auto before = std::chrono::steady_clock::now();
+        limiter_->Wait();
+        lastWaitMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
     }
     if (keepLastFrame_) {
         // Reads the view texture (the current target) or, without one, the window's view,

@@ -16,6 +16,8 @@ struct SDL_Surface;
 namespace lb {
 
 struct Sprite;
+class ScaledImageCache;
+class FrameLimiter;
 
 class RenderBackend {
 public:
@@ -51,6 +53,11 @@ public:
     // Shows the frame (windowed); keeps a copy for the screenshot when one was asked for.
     void Present();
     void SetKeepLastFrame(bool keep);
+    // A window shows at most this many frames per second (0: no limit). The frame is drawn
+    // first and shown when its turn comes, so shown frames keep an even pace even when
+    // the cost of drawing them varies.
+    void SetFrameLimit(int fps);
+    double lastWaitMs() const { return lastWaitMs_; }
     // Writes the last drawn frame as PNG; false with the reason.
     bool SaveLastFrame(const std::string& path, std::string& error);
 
@@ -66,6 +73,8 @@ public:
     SDL_Texture* MirroredTextureFor(const Sprite& sprite, bool flipX, bool flipY);
     // SDL's software renderer (no GPU path).
     bool software() const { return software_; }
+    // Images kept at their drawn size; only the software renderer has one.
+    ScaledImageCache* scaledImages() const { return scaled_.get(); }
     // A white radial glow (additive) and a soft white dot (alpha blended), made in code.
     SDL_Texture* glowTexture() const { return glow_; }
     SDL_Texture* dotTexture() const { return dot_; }
@@ -88,6 +97,9 @@ private:
     bool fullscreen_ = false;
     bool software_ = false;
     std::string description_;
+    std::unique_ptr<ScaledImageCache> scaled_;
+    std::unique_ptr<FrameLimiter> limiter_;
+    double lastWaitMs_ = 0;
 };
 
 } // namespace lb

@@ -263,7 +263,7 @@ void RenderSystem::Draw(Camera* camera) {
         return a.join < b.join;
     });
 
-    L.batch.Begin(backend_->sdl());
+    L.batch.Begin(backend_->sdl(), kLogicalWidth, kLogicalHeight, backend_->scaledImages());
     for (const DrawList::Item& item : L.items) {
         const int before = L.batch.quads();
         switch (item.renderer->kind()) {
@@ -397,6 +397,10 @@ void RenderSystem::DrawBackground(ScrollingBackground& bg, const Pose2D& pose) {
     const float uStart = wrapStart(m.mainTextureOffset.x), vStart = wrapStart(m.mainTextureOffset.y);
     const float uA = std::min(uStart, uStart + su), uB = std::max(uStart, uStart + su);
     const float vA = std::min(vStart, vStart + sv), vB = std::max(vStart, vStart + sv);
+    // One repeat of the sprite as drawn: every piece is cut from it.
+    const SpriteBatch::Region region{s.x, s.y, s.w, s.h,
+                                     pose.axisX.Length() * size.x / std::fabs(su) * list_->pxPerUnit,
+                                     pose.axisY.Length() * size.y / std::fabs(sv) * list_->pxPerUnit};
     auto localX = [&](float u) { return -size.x / 2 + (u - uStart) / su * size.x; };
     auto localY = [&](float v) { return -size.y / 2 + (v - vStart) / sv * size.y; };
     for (float ku = std::floor(uA); ku < uB; ku += 1) {
@@ -419,7 +423,7 @@ void RenderSystem::DrawBackground(ScrollingBackground& bg, const Pose2D& pose) {
                 v[i].uv = {(s.x + fu[i] * s.w) / tw, (s.y + (1 - fv[i]) * s.h) / th};
                 v[i].color = lit ? Mul(bg.color, LightAt(w)) : bg.color;
             }
-            if (tile.Overlaps(list_->view)) list_->batch.Quad(tex, Blend::Alpha, v);
+            if (tile.Overlaps(list_->view)) list_->batch.Quad(tex, Blend::Alpha, v, &region);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/render/SpriteBatch.hpp"
 
+#include "platform/render/ScaledImageCache.hpp"
+
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
@@ -10,7 +12,8 @@ namespace {
 unsigned char Byte(float v) { return static_cast<unsigned char>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255)); }
 } // namespace
 
-void SpriteBatch::Begin(SDL_Renderer* renderer, float width, float height) {
+void SpriteBatch::Begin(SDL_Renderer* renderer, float width, float height, ScaledImageCache* cache) {
+    cache_ = cache;
     if (renderer != renderer_) {
         SDL_RendererInfo info{};
         software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -54,8 +57,62 @@ void SpriteBatch::Push(const Vertex& q) {
     opaque_ = opaque_ && rgba_.back() == 255;
 }
 
-void SpriteBatch::Quad(SDL_Texture* texture, Blend blend, const Vertex (&v)[4]) {
+bool SpriteBatch::CopyScaled(SDL_Texture* texture, Blend blend, const Vertex (&v)[4], const Region* region) {
+    // One colour for the whole quad (SDL applies it as the texture's modulation).
+    for (int i = 1; i < 4; ++i)
+        if (!(v[i].color == v[0].color)) return false;
+    const float x0 = std::round(std::min(v[0].screen.x, v[1].screen.x));
+    const float y0 = std::round(std::min(v[0].screen.y, v[3].screen.y));
+    const int dw = static_cast<int>(std::round(std::fabs(v[1].screen.x - v[0].screen.x)));
+    const int dh = static_cast<int>(std::round(std::fabs(v[3].screen.y - v[0].screen.y)));
+    // Mirrored quads and degenerate ones take the general path.
+    if (v[1].screen.x < v[0].screen.x || v[3].screen.y > v[0].screen.y || dw <= 0 || dh <= 0) return false;
+    if (x0 >= width_ || y0 >= height_ || x0 + static_cast<float>(dw) <= 0 || y0 + static_cast<float>(dh) <= 0)
+        return true; // nothing of it shows
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
+    // The source rectangle in atlas pixels (v grows down the image from vertex 3).
+    const float sx = v[0].uv.x * static_cast<float>(tw), sy = v[3].uv.y * static_cast<float>(th);
+    const float sw = (v[1].uv.x - v[0].uv.x) * static_cast<float>(tw), sh = (v[0].uv.y - v[3].uv.y) * static_cast<float>(th);
+    if (sw <= 0 || sh <= 0) return false;
+    Region r;
+    if (region) {
+        r = *region;
+    } else {
+        r = {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)), static_cast<int>(std::lround(sw)),
+             static_cast<int>(std::lround(sh)), static_cast<float>(dw), static_cast<float>(dh)};
+    }
+    const int rw = static_cast<int>(std::lround(r.drawnW)), rh = static_cast<int>(std::lround(r.drawnH));
+    if (r.w <= 0 || r.h <= 0 || rw < dw || rh < dh) return false;
+    SDL_Texture* scaled = cache_->Get(texture, r.x, r.y, r.w, r.h, rw, rh);
+    if (!scaled) return false;
+    // The piece of the scaled image, exactly as large as the copy so SDL blits it 1:1.
+    const int px = std::clamp(static_cast<int>(std::lround((sx - static_cast<float>(r.x)) * static_cast<float>(rw) / static_cast<float>(r.w))), 0, rw - dw);
+    const int py = std::clamp(static_cast<int>(std::lround((sy - static_cast<float>(r.y)) * static_cast<float>(rh) / static_cast<float>(r.h))), 0, rh - dh);
+    Flush(); // what was queued before draws first
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    const unsigned char a = Byte(v[0].color.a);
+    const bool opaque = blend == Blend::Alpha && a == 255 && !SDL_ISPIXELFORMAT_ALPHA(format);
+    SDL_SetTextureBlendMode(scaled, blend == Blend::Additive ? SDL_BLENDMODE_ADD
+                                    : opaque                 ? SDL_BLENDMODE_NONE
+                                                             : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(scaled, Byte(v[0].color.r), Byte(v[0].color.g), Byte(v[0].color.b));
+    SDL_SetTextureAlphaMod(scaled, a);
+    const SDL_Rect src{px, py, dw, dh};
+    const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), dw, dh};
+    SDL_RenderCopy(renderer_, scaled, &src, &dst);
+    ++quads_;
+    ++batches_;
+    return true;
+}
+
+void SpriteBatch::Quad(SDL_Texture* texture, Blend blend, const Vertex (&v)[4], const Region* region) {
     if (!texture) return;
+    const bool uprightQuad = v[0].screen.y == v[1].screen.y && v[1].screen.x == v[2].screen.x &&
+                             v[2].screen.y == v[3].screen.y && v[3].screen.x == v[0].screen.x &&
+                             v[0].uv.y == v[1].uv.y && v[1].uv.x == v[2].uv.x;
+    if (software_ && cache_ && uprightQuad && CopyScaled(texture, blend, v, region)) return;
     if (texture != texture_ || blend != blend_) {
         Flush();
         texture_ = texture;

@@ -10,6 +10,8 @@ struct SDL_Texture;
 
 namespace lb {
 
+class ScaledImageCache;
+
 enum class Blend { Alpha, Additive };
 
 class SpriteBatch {
@@ -20,10 +22,20 @@ public:
         Color color;
     };
 
-    // Starts a frame of drawing into a view of the given size (logical pixels).
-    void Begin(SDL_Renderer* renderer, float width = 1280, float height = 720);
+    // The image region a quad is cut from (atlas pixels) and the size the whole region is
+    // drawn at (logical pixels): a repeating background cut into pieces names its sprite
+    // once, so every piece is cut from the same scaled image.
+    struct Region {
+        int x = 0, y = 0, w = 0, h = 0;
+        float drawnW = 0, drawnH = 0;
+    };
+
+    // Starts a frame of drawing into a view of the given size (logical pixels). With a
+    // cache, upright quads on the software renderer are copied from images kept at their
+    // drawn size.
+    void Begin(SDL_Renderer* renderer, float width = 1280, float height = 720, ScaledImageCache* cache = nullptr);
     // Vertices in order around the quad; the part outside the view is cut off.
-    void Quad(SDL_Texture* texture, Blend blend, const Vertex (&v)[4]);
+    void Quad(SDL_Texture* texture, Blend blend, const Vertex (&v)[4], const Region* region = nullptr);
     void Flush();
 
     int batches() const { return batches_; }
@@ -31,7 +43,9 @@ public:
 
 private:
     void Push(const Vertex& v);
+    bool CopyScaled(SDL_Texture* texture, Blend blend, const Vertex (&v)[4], const Region* region);
     SDL_Renderer* renderer_ = nullptr;
+    ScaledImageCache* cache_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     Blend blend_ = Blend::Alpha;
     bool opaque_ = true; // every vertex so far has alpha 1

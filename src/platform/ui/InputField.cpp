@@ -175,6 +175,10 @@ void InputField::ActivateInputField() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
 }
 
+bool InputField::PlatformShowsKeyboard() {
+    return SDL_WasInit(SDL_INIT_VIDEO) && SDL_HasScreenKeyboardSupport() == SDL_TRUE;
+}
+
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;

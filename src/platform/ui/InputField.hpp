@@ -39,6 +39,9 @@ public:
     bool isFocused() const { return focused_; }
     void ActivateInputField();
     void DeactivateInputField();
+    // Whether focusing a field brings up the platform's own on-screen keyboard (phones and
+    // tablets do; desktops do not).
+    static bool PlatformShowsKeyboard();
 
 private:
     void Refresh();

@@ -1,11 +1,14 @@
 #include "platform/ui/UiPainter.hpp"
 
 #include "platform/Log.hpp"
+#include "platform/render/RenderBackend.hpp"
 #include "platform/render/RenderSystem.hpp"
+#include "platform/render/ScaledImageCache.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,6 +56,12 @@ SDL_Texture* SheetTexture(SDL_Renderer* r, const Sprite& sprite) {
     return t;
 }
 
+// The world renderer's cache when UI draws with the same (software) renderer.
+ScaledImageCache* CacheFor(SDL_Renderer* r) {
+    RenderSystem* world = RenderSystem::Get();
+    return world && world->sdl() == r && world->backend() ? world->backend()->scaledImages() : nullptr;
+}
+
 Uint8 Byte(float v) { return static_cast<Uint8>(v <= 0 ? 0 : (v >= 1 ? 255 : v * 255.0f + 0.5f)); }
 
 SDL_FRect ToSdl(const ScreenRect& r) { return {r.x, r.y, r.w, r.h}; }
@@ -83,6 +92,19 @@ void UiPainter::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color c,
                        static_cast<int>(uv.w * static_cast<float>(sprite.w) + 0.5f),
                        static_cast<int>(uv.h * static_cast<float>(sprite.h) + 0.5f)};
     if (src.w <= 0 || src.h <= 0) return;
+    // On the software renderer a scaled copy is slow; the image kept at its drawn size is
+    // copied pixel for pixel instead.
+    if (ScaledImageCache* cache = CacheFor(renderer_)) {
+        const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
+        const int w = static_cast<int>(std::lround(dst.x + dst.w)) - x, h = static_cast<int>(std::lround(dst.y + dst.h)) - y;
+        if (SDL_Texture* scaled = w > 0 && h > 0 ? cache->Get(t, src.x, src.y, src.w, src.h, w, h) : nullptr) {
+            SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
+            Modulate(scaled, c);
+            const SDL_Rect d{x, y, w, h};
+            SDL_RenderCopy(renderer_, scaled, nullptr, &d);
+            return;
+        }
+    }
     Modulate(t, c);
     const SDL_FRect d = ToSdl(dst);
     SDL_RenderCopyF(renderer_, t, &src, &d);
