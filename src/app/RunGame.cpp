@@ -167,6 +167,9 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
     }
 
     const float fixedFrame = 1.0f / static_cast<float>(cl.fps);
+    // A replay or a recording runs on the fixed frame time in a window too (the limiter
+    // paces it to the clock), so a script gives the same run watched or headless.
+    const bool fixedTime = cl.headless || replay || recorder;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     auto lastPresent = last;
@@ -175,10 +178,12 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
     while (!(cl.frames && ran >= *cl.frames) && !app.quitRequested()) {
         float dt = fixedFrame;
         if (!cl.headless) {
-            if (!PumpEvents(engine)) break;
-            const auto now = Clock::now();
-            dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameTime);
-            last = now;
+            if (!PumpEvents(engine, !replay)) break;
+            if (!fixedTime) {
+                const auto now = Clock::now();
+                dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameTime);
+                last = now;
+            }
         }
         if (replay) replay->Feed(engine.input(), engine.time().frameCount());
         if (beforeFrame) beforeFrame(engine, engine.time().frameCount());
