@@ -58,7 +58,7 @@ OFFSET = {
     "Plataforma": -0.55, "Plataforma_med": -0.55, "Destino": -0.55,
 }
 
-CAST_DAY = "LevelManager, MainCamera, CanvasInfo, CanvasControl, CanvasGameOver, CanvasFinNivel, CanvasItemCompleted"
+CAST_DAY = "LevelManager, MainCamera, CanvasInfo, CanvasControl, CanvasGameOver, CanvasFinNivel, CanvasItemCompleted, Pausa"
 
 
 class Level:
