@@ -261,6 +261,8 @@ TEST_F(AppRunGame, StateLineCarriesEveryKeyAndTheSameRunGivesTheSameLine) {
     EXPECT_TRUE(state["lives"].is_null());
     EXPECT_EQ(state["score"], 0);
     EXPECT_EQ(state["timeScale"], 1.0);
+    ASSERT_TRUE(state["objects"].is_number_integer());
+    EXPECT_GE(state["objects"].get<int>(), 1);
     ASSERT_TRUE(state["player"].is_object());
     EXPECT_EQ(state["player"]["facingRight"], false);
     EXPECT_NE(state["player"]["x"], 2.0) << "the wanderer moved";
