@@ -33,6 +33,9 @@ namespace {
 // The developers' level chooser: a scene outside the build list, opened only by its flag.
 constexpr const char* kDebugLevelsScene = "scenes/MenuDebug.json";
 
+// Frames a headless replay without --frames runs on after the script's last event.
+constexpr std::uint64_t kReplayTailFrames = 60;
+
 // A long stall (a debugger, a dragged window) must not turn into one huge step.
 constexpr float kMaxFrameTime = 0.1f;
 
@@ -164,18 +167,23 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
     }
 
     const float fixedFrame = 1.0f / static_cast<float>(cl.fps);
+    // A replay or a recording runs on the fixed frame time in a window too (the limiter
+    // paces it to the clock), so a script gives the same run watched or headless.
+    const bool fixedTime = cl.headless || replay || recorder;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     auto lastPresent = last;
-    std::uint64_t ran = 0;
+    std::uint64_t ran = 0, afterReplay = 0;
     int status = 0;
     while (!(cl.frames && ran >= *cl.frames) && !app.quitRequested()) {
         float dt = fixedFrame;
         if (!cl.headless) {
-            if (!PumpEvents(engine)) break;
-            const auto now = Clock::now();
-            dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameTime);
-            last = now;
+            if (!PumpEvents(engine, !replay)) break;
+            if (!fixedTime) {
+                const auto now = Clock::now();
+                dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameTime);
+                last = now;
+            }
         }
         if (replay) replay->Feed(engine.input(), engine.time().frameCount());
         if (beforeFrame) beforeFrame(engine, engine.time().frameCount());
@@ -190,6 +198,9 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
             lastPresent = presented;
         }
         ++ran;
+        // A headless replay with no frame count ends a second after its last event, once
+        // what that event started (a scene load, a screen) has taken place.
+        if (replay && cl.headless && !cl.frames && replay->finished() && ++afterReplay > kReplayTailFrames) break;
         if (!engine.loadError().empty()) {
             status = fail(engine.loadError());
             break;

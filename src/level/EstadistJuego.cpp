@@ -1,5 +1,6 @@
 #include "level/EstadistJuego.hpp"
 
+#include "enemies/EnemigosVivos.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Scene.hpp"
 #include "platform/StateReport.hpp"
@@ -26,6 +27,8 @@ void EstadistJuego::Awake() {
     StateReport::Provide(*this, "items", [this] { return StateValue(items); });
     StateReport::Provide(*this, "itemsTotal", [this] { return StateValue(NumItems()); });
     StateReport::Provide(*this, "enemies", [this] { return StateValue(enemigos); });
+    // Defeated ("enemies") beside those still standing in the level.
+    StateReport::Provide(*this, "enemiesAlive", [this] { return StateValue(EnemigosVivos(gameObject().scene())); });
     ActualizaMarcador();
 }
 

@@ -28,8 +28,9 @@ double LastPresentWaitMs(Engine& engine);
 // What draws the window (for the log and the frame-times file); empty headless.
 std::string RendererDescription(Engine& engine);
 // Polls window and device events into the engine's Input. Returns false when the user
-// closed the window.
-bool PumpEvents(Engine& engine);
+// closed the window. Without `liveInput` (a replay plays) only closing the window counts:
+// keys, pointers, controllers and focus changes stay out of the run.
+bool PumpEvents(Engine& engine, bool liveInput = true);
 // Writes the screenshot if one was asked for, closes the window and devices.
 bool ShutdownPresentation(Engine& engine, std::string& error);
 

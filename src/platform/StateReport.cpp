@@ -93,6 +93,14 @@ StateValue EngineValue(std::string_view key) {
     if (key == "sceneName") return hasScene ? StateValue(e.scenes().activeScene().name()) : StateValue();
     if (key == "frame") return StateValue(static_cast<std::uint64_t>(e.time().frameCount()));
     if (key == "timeScale") return StateValue(e.time().timeScale());
+    if (key == "objects") {
+        // Live objects of the scene, inactive ones included: what a long run must keep bounded.
+        if (!hasScene) return {};
+        int n = 0;
+        for (const auto& o : e.scenes().activeScene().objects())
+            if (!o->DestroyRequested()) ++n;
+        return StateValue(n);
+    }
     if (key.rfind("player.", 0) == 0) {
         GameObject* c = FindCharacter();
         if (!c) return {};
@@ -136,7 +144,8 @@ std::string StateValue::ToJson() const {
 const std::vector<std::string>& StateReport::StandardKeys() {
     static const std::vector<std::string> keys = {
         "scene",           "sceneName", "frame", "lives",      "health",  "battery", "vivo",    "reviviendo",
-        "nivelFinalizado", "score",     "items", "itemsTotal", "enemies", "player",  "charger", "timeScale"};
+        "nivelFinalizado", "score",     "items", "itemsTotal", "enemies", "player",  "charger", "timeScale",
+        "enemiesAlive",    "objects"};
     return keys;
 }
 

@@ -61,6 +61,10 @@ void MenuFinNivel::Start() {
 
     ActualizarTxtFinNivel();
     CalcularLevelToSave();
+    // After the tutorial the next button starts the game proper.
+    if (Nivel() == levelTutorial && btn_siguienteNiv)
+        if (Text* label = btn_siguienteNiv->GetComponent<Text>())
+            label->text = ControladorDiccionarios::ObtenerTexto(TextKey::MenuFinBtnComenz, "EMPEZAR PARTIDA");
     if (!jugador) {
         // The buttons still lead on; nothing is created or saved for a profile we cannot read.
         Log::Line("End of level: no readable profile, the results are not saved");

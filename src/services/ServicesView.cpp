@@ -91,6 +91,9 @@ ServicesView* ServicesView::Open(LocalGameServices& services, const std::string&
     EnsureRectTransform(*dim).Stretch();
     dim->AddComponent<Image>()->color = Color(0.02f, 0.03f, 0.08f, 0.7f);
 
+    // An opaque plate under the panel's art, so the menu below does not show through.
+    GameObject* plate = Child(s, "Placa", root->transform(), {640, 372}, {900, 600}, {0.5f, 0.5f});
+    plate->AddComponent<Image>()->color = Color(0.14f, 0.18f, 0.3f, 1);
     GameObject* panel = Child(s, "Panel", root->transform(), {640, 372}, {940, 640}, {0.5f, 0.5f});
     auto* panelImg = panel->AddComponent<Image>();
     panelImg->sprite = Resources::LoadSprite("Sprites/UI:Panel");
@@ -107,7 +110,7 @@ ServicesView* ServicesView::Open(LocalGameServices& services, const std::string&
 
     auto* view = root->AddComponent<ServicesView>();
     view->leaderboard_ = isBoard;
-    const float top = 160, rowH = isBoard ? 44.0f : 38.0f;
+    const float top = isBoard ? 150.0f : 120.0f, rowH = isBoard ? 44.0f : 36.0f;
     if (isBoard) {
         const auto scores = services.Scores(leaderboard);
         const std::string current = Jugador::sta_namePlayer.value_or(std::string());

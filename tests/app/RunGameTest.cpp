@@ -1,4 +1,5 @@
 // The program run in-process: flags, exit status, the --state line and determinism.
+#include <unistd.h>
 #include "app/RunGame.hpp"
 #include "app/CommandLine.hpp"
 #include "app/InitialPlayer.hpp"
@@ -51,7 +52,7 @@ protected:
         if (!ComponentRegistry::Instance().Has("AppWanderer"))
             ComponentRegistry::Instance().Add<Wanderer>("AppWanderer");
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() / ("lastbar-app-" + std::string(info->name()));
+        dir = std::filesystem::temp_directory_path() / ("lastbar-app-" + std::to_string(::getpid()) + "-" + std::string(info->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         scene = Write("Wander.json", R"({"version": 1, "objects": [
@@ -260,6 +261,8 @@ TEST_F(AppRunGame, StateLineCarriesEveryKeyAndTheSameRunGivesTheSameLine) {
     EXPECT_TRUE(state["lives"].is_null());
     EXPECT_EQ(state["score"], 0);
     EXPECT_EQ(state["timeScale"], 1.0);
+    ASSERT_TRUE(state["objects"].is_number_integer());
+    EXPECT_GE(state["objects"].get<int>(), 1);
     ASSERT_TRUE(state["player"].is_object());
     EXPECT_EQ(state["player"]["facingRight"], false);
     EXPECT_NE(state["player"]["x"], 2.0) << "the wanderer moved";

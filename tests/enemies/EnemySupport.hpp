@@ -9,6 +9,7 @@
 #include "platform/content/PrefabLibrary.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/ui/Bar.hpp"
+#include "level/EstadistJuego.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,8 @@
 #include "app/RunGame.hpp"
 #include "persistence/ProfileFiles.hpp"
 #include "platform/App.hpp"
+#include "services/GPGSIds.hpp"
+#include "services/LocalGameServices.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,8 +35,12 @@ protected:
     }
     nlohmann::json Run(const std::string& replay, int frames, const std::string& lang = "es",
                        const std::string& screenshot = {}) {
-        std::vector<std::string> args = {"--headless", "--replay",  replay,       "--frames", std::to_string(frames),
-                                         "--state",    "--data-dir", data().string(), "--lang",   lang};
+        std::vector<std::string> args = {"--headless", "--replay", replay, "--state", "--data-dir", data().string(),
+                                         "--lang", lang};
+        if (frames > 0) {
+            args.push_back("--frames");
+            args.push_back(std::to_string(frames));
+        }
         if (!screenshot.empty()) {
             args.push_back("--screenshot");
             args.push_back(screenshot);
@@ -55,11 +61,11 @@ protected:
     }
 };
 
-constexpr int kFrontEndFrames = 4200; // the replay and a little more
+constexpr int kUntilTheEnd = 0; // no --frames: the run ends a second after the script's last event
 
 TEST_F(FrontEnd, FromLaunchToLevelTwoThenTheScoresThenDeletingThePlayer) {
     const std::string replay = App::DefaultAssetDir() + "/replays/FrontEnd.replay";
-    const auto state = Run(replay, kFrontEndFrames);
+    const auto state = Run(replay, kUntilTheEnd);
     EXPECT_EQ(state["scene"], 2);
     EXPECT_EQ(state["sceneName"], "Nivel_2");
 
@@ -72,6 +78,11 @@ TEST_F(FrontEnd, FromLaunchToLevelTwoThenTheScoresThenDeletingThePlayer) {
     // The leaderboard holds her total, the first-level achievement is unlocked.
     const auto board = nlohmann::json::parse(ReadAll(data() / "services" / "leaderboards.json"));
     EXPECT_EQ(board["lastbar.leaderboard.total_score"]["Ana"], ana->score);
+    LocalGameServices services(data().string());
+    const auto ranked = services.Scores(GPGSIds::leaderboard_total_score());
+    ASSERT_EQ(ranked.size(), 1u);
+    EXPECT_EQ(ranked[0].player, "Ana");
+    EXPECT_TRUE(services.Achievement(GPGSIds::achievement_first_level_completed()).unlocked());
     const auto achievements = nlohmann::json::parse(ReadAll(data() / "services" / "achievements.json"));
     EXPECT_EQ(achievements["lastbar.achievement.first_level_completed"]["progress"], 100.0);
 
@@ -87,7 +98,7 @@ TEST_F(FrontEnd, FromLaunchToLevelTwoThenTheScoresThenDeletingThePlayer) {
 TEST_F(FrontEnd, SignedOutNothingIsStoredAndTheScoresButtonsSaySo) {
     ::setenv("LASTBAR_SERVICES", "off", 1);
     const std::string replay = App::DefaultAssetDir() + "/replays/FrontEnd.replay";
-    EXPECT_EQ(Run(replay, kFrontEndFrames)["scene"], 2);
+    EXPECT_EQ(Run(replay, kUntilTheEnd)["scene"], 2);
     ASSERT_TRUE(ProfileFiles(data().string()).Load("Ana"));
     EXPECT_FALSE(fs::exists(data() / "services"));
     EXPECT_FALSE(fs::exists(data() / "cloud"));

@@ -1,6 +1,8 @@
 // Runs the built lastbar-profiles tool, which sits next to the test program.
 #include "PersistenceTestSupport.hpp"
+#include "persistence/NrbfWriter.hpp"
 
+#include <fstream>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,7 +71,6 @@ TEST_F(PersistenceTool, WriteSavesExactlyAsTheGameAndListOffersMenuNames) {
     EXPECT_EQ(n.status, 0) << n.err;
     EXPECT_EQ(ReadBytes(tmp.path() / "Ñandú10.dat"), Fixture("Ñandú10.dat"));
     EXPECT_EQ(Tool({"show", (tmp.path() / "Ñandú10.dat").string()}).out, "Ñandú10|7|123|45|6|0,2,5\n");
-    ASSERT_EQ(Tool({"write", tmp.str(), "Ana Maria", "1", "0", "0", "0", ""}).status, 0);
 
     const ToolRun l = Tool({"list", tmp.str()});
     EXPECT_EQ(l.status, 0);
@@ -83,6 +84,43 @@ TEST_F(PersistenceTool, RefusedNamesAndBadUsage) {
     EXPECT_FALSE(std::filesystem::exists(tmp.path().parent_path() / "Fuera.dat"));
     EXPECT_EQ(Tool({"write", (tmp.path() / "none").string(), "Ana", "1", "0", "0", "0"}).status, 1);
 
+    // What the game refuses, the tool refuses too, and it never leaves a file that does not
+    // read back.
+    std::string many;
+    for (int i = 0; i < 5000; ++i)
+        many += (i ? "," : "") + std::to_string(i);
+    const struct {
+        std::vector<std::string> args;
+        const char* expect;
+    } refused[] = {
+        {{"write", tmp.str(), "", "1", "0", "0", "0"}, "is not a player name"},
+        {{"write", tmp.str(), "José Ñ", "1", "0", "0", "0"}, "is not a player name"},
+        {{"write", tmp.str(), "Ana Maria", "1", "0", "0", "0", ""}, "is not a player name"},
+        {{"write", tmp.str(), "Al", "1", "0", "0", "0"}, "is not a player name"},
+        {{"write", tmp.str(), "Ana", "1", "0", "0", "0", many}, "would not read back"},
+    };
+    for (const auto& c : refused) {
+        const ToolRun r = Tool(c.args);
+        EXPECT_EQ(r.status, 1) << c.args[2];
+        EXPECT_NE(r.err.find(c.expect), std::string::npos) << c.args[2] << ": " << r.err;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(tmp.path()))
+        ADD_FAILURE() << "written anyway: " << entry.path();
+
+    // A name holding the separator or a line break would make `show`'s line ambiguous.
+    for (const char* name : {"Ana|9|9", "Ana\nBea"}) {
+        lb::ProfileRecord p;
+        p.name = name;
+        p.level = 1;
+        const auto bytes = lb::NrbfWriter::WriteProfile(p);
+        const auto file = tmp.path() / "odd.dat";
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        const ToolRun r = Tool({"show", file.string()});
+        EXPECT_EQ(r.out, "unreadable\n") << name;
+        EXPECT_EQ(r.status, 1) << name;
+        std::filesystem::remove(file);
+    }
     const std::vector<std::vector<std::string>> bad = {
         {},
         {"show"},

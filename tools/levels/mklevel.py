@@ -16,6 +16,7 @@ bottom of the 30-tile map, 2 units each):
     name Nivel_16                 the scene name (file name)
     idea One line: what this level is about.
     night                         a night level (night camera in the cast)
+    battery SECONDS               seconds per battery step (default 1: a full bar lasts 100 s)
     width 300                     tiles
     ground FROM TO H              columns FROM..TO-1 are solid up to height H (0: a gap)
     up26 COL H | down26 COL H     a 26-degree slope over COL, COL+1 from H to H+1 (H+1 to H)
@@ -23,9 +24,11 @@ bottom of the 30-tile map, 2 units each):
     girder FROM TO H              a one-way girder whose top is at height H
     crates FROM TO H1 H2          crates filling heights H1+1..H2 (on ground of height H1)
     bricks FROM TO H1 H2          solid blocks, the same way
-    obj TYPE NAME X [Y] [k=v ...] a prefab on the surface below (X, Y) (Y: world units,
-                                  default the top of the column); k=v are object properties
-    lift TYPE NAME X TOX Y SPEED  a lift flush with a ledge at world height Y, shuttling to TOX
+    obj TYPE NAME X [Y] [k=v ...] a prefab on the surface below (X, Y) (Y: world units; by
+                                  default the ground or crates, never a girder); k=v are
+                                  object properties
+    lift TYPE NAME X TOX Y SPEED [TOY]  a lift flush with a ledge at world height Y, shuttling
+                                  to TOX (and to height TOY: a lift that climbs)
     wifi X [Y]                    a wifi signal, Y world units (default 4.5 over the surface)
     wifis X1 X2 N [DY]            N wifi signals from X1 to X2, DY (4.5) over the surface
 """
@@ -69,6 +72,7 @@ class Level:
         self.extra = {}  # (col, row) -> tile id: girders, crates, blocks
         self.objects = []  # (type, name, xpx, ypx, props)
         self.counts = {}
+        self.battery = None
 
 
 def fail(where, msg):
@@ -91,7 +95,8 @@ def surface(lv, x, below=None):
             "d26b": base + 1 - f, "u45": base + 2 * f, "d45": base + 2 - 2 * f,
         }[kind])
     for (cc, row), tid in lv.extra.items():
-        if cc == c:
+        # Girders only when asked for by height: by default things stand on the ground.
+        if cc == c and (below is not None or tid in (T["Caja"], T["Bloque"])):
             tops.append(2.0 * (H - row))
     if below is not None:
         tops = [t for t in tops if t <= below + 0.01]
@@ -118,6 +123,9 @@ def parse(path):
                 lv.idea = line[len("idea"):].strip()
             elif k == "night":
                 lv.night = True
+            elif k == "battery":
+                lv.battery = a[0]
+                float(a[0])
             elif k == "width":
                 lv.width = int(a[0])
                 lv.height = [0] * lv.width
@@ -169,7 +177,8 @@ def parse(path):
             elif k == "lift":
                 typ, name, x, tox, y, speed = a[0], a[1], float(a[2]), float(a[3]), float(a[4]), a[5]
                 dest = "Destino_" + name.split("_")[-1]
-                lv.objects.append(("Destino", dest, tox, y - 0.55, {}))
+                toy = float(a[6]) if len(a) > 6 else y
+                lv.objects.append(("Destino", dest, tox, toy - 0.55, {}))
                 lv.objects.append((typ, name, x, y - 0.55, {"destino": "@" + dest, "velocidad": speed}))
             elif k == "wifi":
                 x = float(a[0])
@@ -266,6 +275,11 @@ def write(lv):
     next_id = 101
     objs = [("Destructor", "Destructor", lv.width, -8.0,
              {"BoxCollider2D.size": f"[{lv.width * 2 + 40}, 4]"})] + lv.objects
+    if lv.battery:
+        # A level-tuned battery: the level controller is placed with its value instead of
+        # coming from the cast.
+        cast = cast.replace("LevelManager, ", "")
+        objs.insert(0, ("LevelManager", "LevelManager", 0.0, 0.0, {"LevelManager.tiempoBateria": lv.battery}))
     for typ, name, *_ in objs:
         ids[name] = next_id
         next_id += 1
@@ -279,7 +293,7 @@ def write(lv):
                     if v[1:] not in ids:
                         sys.exit(f"{lv.name}: {name}.{k} names no object \"{v[1:]}\"")
                     items.append(f'<property name="{xs.escape(k)}" type="object" value="{ids[v[1:]]}"/>')
-                elif re.fullmatch(r"-?[0-9]+(\.[0-9]+)?", v) and k in ("velocidad",):
+                elif re.fullmatch(r"-?[0-9]+(\.[0-9]+)?", v) and k in ("velocidad", "LevelManager.tiempoBateria"):
                     items.append(f'<property name="{xs.escape(k)}" type="float" value="{v}"/>')
                 else:
                     items.append(f'<property name="{xs.escape(k)}" value="{xs.escape(v)}"/>')

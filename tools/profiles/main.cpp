@@ -4,7 +4,9 @@
 //   write DIR NAME LEVEL SCORE ITEMS ENEMIES [a,b,c]   DIR/NAME.dat exactly as the game saves it
 //   list DIR                                     the player names the menus would offer
 // Bad usage prints the usage and exits 2.
+#include "app/CommandLine.hpp"
 #include "persistence/NrbfReader.hpp"
+#include "persistence/NrbfWriter.hpp"
 #include "persistence/ProfileFiles.hpp"
 
 #include <charconv>
@@ -72,6 +74,13 @@ int Show(const std::string& file) {
         std::cout << "unreadable\n";
         return 1;
     }
+    // The fields are separated by '|' on one line: a name holding either would make the
+    // line mean something else.
+    if (p->name.find_first_of("|\n\r") != std::string::npos) {
+        std::cerr << "lastbar-profiles: " << file << ": the name holds '|' or a line break\n";
+        std::cout << "unreadable\n";
+        return 1;
+    }
     std::cout << p->name << '|' << p->level << '|' << p->score << '|' << p->items << '|' << p->enemies << '|'
               << Join(p->itemsCompleted) << '\n';
     return 0;
@@ -83,6 +92,18 @@ int Write(const std::vector<std::string>& a) {
     if (!ParseInt32(a[2], p.level) || !ParseInt32(a[3], p.score) || !ParseInt32(a[4], p.items) ||
         !ParseInt32(a[5], p.enemies) || (a.size() == 7 && !ParseList(a[6], p.itemsCompleted)))
         return BadUsage();
+    // The game's own rule: a file the menus would not offer is not one to make.
+    if (!lb::CommandLine::ValidPlayerName(p.name)) {
+        std::cerr << "lastbar-profiles: \"" << p.name << "\" is not a player name the game accepts (3 to "
+                  << kMaxNameChars << " letters or digits)\n";
+        return 1;
+    }
+    // Never leave a file the game (or `show`) cannot read back.
+    if (lb::NrbfReader::ReadProfile(lb::NrbfWriter::WriteProfile(p)) != p) {
+        std::cerr << "lastbar-profiles: the profile would not read back (at most "
+                  << lb::NrbfReader::kMaxArrayLength << " completed items)\n";
+        return 1;
+    }
     const lb::ProfileFileResult r = ProfileFiles(a[0]).Save(p);
     if (!r) {
         std::cerr << "lastbar-profiles: " << r.error << '\n';

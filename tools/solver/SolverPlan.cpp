@@ -83,6 +83,8 @@ Plan ParsePlan(const std::string& text, const std::string& file) {
                 a.value = Number(in, "axis", where);
             } else if (word == "jump") {
                 a.kind = K::Jump;
+            } else if (word == "swipe") {
+                a.kind = K::Swipe;
             } else if (word == "shoot") {
                 a.kind = K::Shoot;
             } else if (word == "tap") {

@@ -6,9 +6,11 @@
 // One step per line; a step waits for all its conditions, then does its actions in order.
 //   x>120 jump            conditions: x, y, vx, vy (the hero), ground (1 standing, 0 not),
 //   Plataforma_1.x<140    battery, lives, frame, NAME.x / NAME.y (a scene object by name),
-//   charger==carried      charger==lying|carried|stowed; operators < <= > >= ==
+//   charger==carried      charger==lying|carried|stowed; held (1 while a panel or a
+//                         respawn holds play); operators < <= > >= ==
 //   wait 20 axis 0        wait N frames first, then act
 //   axis 1 | jump | shoot | tap X Y | down KEY | up KEY
+//   swipe                 a sideways swipe across the view: closes a message panel
 //   finish [menu]         wait for the plug-in, then tap the end screen's "Siguiente"
 //                         (or, with menu, "Menu") when the buttons show
 //   timeout N             frames a step may wait before the plan fails (default 1500)
@@ -26,7 +28,7 @@ struct Condition {
 };
 
 struct Action {
-    enum class Kind { Axis, Jump, Shoot, Tap, Down, Up, MarkPlugIn, Quit };
+    enum class Kind { Axis, Jump, Shoot, Tap, Swipe, Down, Up, MarkPlugIn, Quit };
     Kind kind = Kind::Axis;
     float value = 0;
     float x = 0, y = 0;

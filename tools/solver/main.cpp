@@ -1,6 +1,6 @@
 // lastbar-solve: plays a level's solution plan (see SolverPlan.hpp) headless in the game's own
 // loop and writes the input script it produced, ready for assets/replays/<scene>.solution.
-//   lastbar-solve [--scene N|NAME | --scene-file PATH] [--trace N] PLAN OUT
+//   lastbar-solve [--scene N|NAME | --scene-file PATH] [--trace N [--watch NAME]...] PLAN OUT
 // Prints the plug-in frame, the battery, lives, items and enemies at the plug-in. Exits 1
 // (writing OUT.partial) when a step waits longer than its timeout, 2 on bad usage.
 #include "SolverPlan.hpp"
@@ -77,6 +77,7 @@ bool Holds(Engine& engine, const Condition& c, std::uint64_t frame) {
     else if (c.subject == "vy") v = h.vy;
     else if (c.subject == "ground") v = h.ground ? 1 : 0;
     else if (c.subject == "frame") v = static_cast<double>(frame);
+    else if (c.subject == "held") v = NumberOf(StateReport::Get("reviviendo"));
     else if (c.subject == "battery" || c.subject == "lives") v = NumberOf(StateReport::Get(c.subject));
     else {
         const auto dot = c.subject.rfind('.');
@@ -96,7 +97,8 @@ bool Holds(Engine& engine, const Condition& c, std::uint64_t frame) {
 
 class Driver {
 public:
-    Driver(Plan plan, int trace) : plan_(std::move(plan)), trace_(trace) {}
+    Driver(Plan plan, int trace, std::vector<std::string> watch)
+        : plan_(std::move(plan)), trace_(trace), watch_(std::move(watch)) {}
 
     void operator()(Engine& engine, std::uint64_t frame) {
         if (trace_ > 0 && frame % static_cast<std::uint64_t>(trace_) == 0) {
@@ -104,6 +106,29 @@ public:
             std::fprintf(stderr, "trace %llu x=%.2f y=%.2f vx=%.2f vy=%.2f ground=%d battery=%s charger=%s\n",
                          static_cast<unsigned long long>(frame), h.x, h.y, h.vx, h.vy, h.ground ? 1 : 0,
                          StateReport::Get("battery").ToJson().c_str(), StateReport::Get("charger").ToJson().c_str());
+            for (const std::string& name : watch_)
+                if (GameObject* g = engine.scenes().activeScene().Find(name)) {
+                    const Vector3 p = g->transform().position();
+                    std::fprintf(stderr, "trace %llu   %s x=%.2f y=%.2f\n", static_cast<unsigned long long>(frame),
+                                 name.c_str(), p.x, p.y);
+                }
+        }
+        // A solution loses no life: the first one lost stops the plan where it happened.
+        const StateValue livesNow = StateReport::Get("lives");
+        const double lives = livesNow.isNull() ? lastLives_ : NumberOf(livesNow);
+        if (failure_.empty() && lastLives_ >= 0 && lives < lastLives_) {
+            const Snapshot h = Hero(engine);
+            failure_ = "a life lost at frame " + std::to_string(frame) + " near x=" + std::to_string(lastX_) +
+                       " y=" + std::to_string(lastY_) + " (plan line " +
+                       std::to_string(next_ < plan_.steps.size() ? plan_.steps[next_].line : 0) + ")";
+            (void)h;
+            engine.app().Quit();
+            return;
+        }
+        lastLives_ = lives;
+        if (const Snapshot h = Hero(engine); h.hero && h.x != 0) {
+            lastX_ = h.x;
+            lastY_ = h.y;
         }
         while (next_ < plan_.steps.size()) {
             const Step& s = plan_.steps[next_];
@@ -175,6 +200,12 @@ private:
                 Emit(f, "tap " + std::to_string(static_cast<int>(a.x)) + " " + std::to_string(static_cast<int>(a.y)),
                      comment);
                 break;
+            case K::Swipe:
+                Emit(f, "press 560 360", comment);
+                Emit(f + 1, "move 640 360", "");
+                Emit(f + 2, "move 720 360", "");
+                Emit(f + 3, "release 720 360", "");
+                break;
             case K::Down:
                 Emit(f, "down " + a.key, comment);
                 break;
@@ -186,7 +217,7 @@ private:
                 std::ostringstream line;
                 const double battery = NumberOf(StateReport::Get("battery"));
                 line << "plug-in frame " << f << " (" << static_cast<double>(f) / 60.0 << " s), battery "
-                     << battery << ", lives " << StateReport::Get("lives").ToJson() << ", items "
+                     << battery << ", health " << NumberOf(StateReport::Get("health")) << ", lives " << StateReport::Get("lives").ToJson() << ", items "
                      << StateReport::Get("items").ToJson() << "/" << StateReport::Get("itemsTotal").ToJson()
                      << ", enemies " << StateReport::Get("enemies").ToJson() << ", score "
                      << StateReport::Get("score").ToJson();
@@ -212,16 +243,19 @@ private:
 
     Plan plan_;
     int trace_ = 0;
+    std::vector<std::string> watch_; // objects whose position the trace shows
     std::size_t next_ = 0;
     bool started_ = false;
     std::uint64_t stepStart_ = 0;
     InputScript pending_;
     std::map<std::uint64_t, std::vector<std::string>> lines_;
     std::string failure_, summary_;
+    double lastLives_ = -1; // unknown until the level reports it
+    float lastX_ = 0, lastY_ = 0;
 };
 
 int Usage() {
-    std::cerr << "usage: lastbar-solve [--scene N|NAME | --scene-file PATH] [--trace N] PLAN OUT\n";
+    std::cerr << "usage: lastbar-solve [--scene N|NAME | --scene-file PATH] [--trace N [--watch NAME]...] PLAN OUT\n";
     return 2;
 }
 
@@ -231,6 +265,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> game = {"--headless", "--state", "--frames", "30000", "--player", "Ana"};
     std::vector<std::string> files;
     int trace = 0;
+    std::vector<std::string> watch;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if ((a == "--scene" || a == "--scene-file") && i + 1 < argc) {
@@ -238,6 +273,8 @@ int main(int argc, char** argv) {
             game.push_back(argv[++i]);
         } else if (a == "--trace" && i + 1 < argc) {
             trace = std::atoi(argv[++i]);
+        } else if (a == "--watch" && i + 1 < argc) {
+            watch.push_back(argv[++i]);
         } else if (!a.empty() && a[0] != '-') {
             files.push_back(a);
         } else {
@@ -266,7 +303,7 @@ int main(int argc, char** argv) {
     game.push_back("--data-dir");
     game.push_back(data.string());
 
-    Driver driver(std::move(plan), trace);
+    Driver driver(std::move(plan), trace, std::move(watch));
     std::ostringstream out, err;
     const int status = RunGame(game, out, err, [&driver](Engine& e, std::uint64_t f) { driver(e, f); });
     std::filesystem::remove_all(data);

@@ -118,6 +118,8 @@ gen "$TMP/a.wav" synth 1 sawtooth 100 vol 0.18
 gen "$TMP/b.wav" synth 1 sine 200 vol 0.12
 sx -m "$TMP/a.wav" "$TMP/b.wav" "$OUT/Zumbido.wav"
 gen "$OUT/Dron_Vuelo.wav" synth 1 sawtooth 180 tremolo 30 50 lowpass 1500 vol 0.3
+# Drone start-up: the rotors spin up from 60 to 180 Hz before the flight loop takes over.
+gen "$OUT/Dron_Arranque.wav" synth 0.9 sawtooth 60:180 tremolo 30 50 lowpass 1500 fade 0.05 0.9 0.15 vol 0.3
 
 # Night ambience: two crickets chirping at their own pace over 4 s (loops).
 cricket() { # OUT FREQ PATTERN: pattern of chirp (c) and silence (.) slots of 0.125 s

@@ -78,11 +78,15 @@ std::string RendererDescription(Engine& engine) {
     return world && world->backend() ? world->backend()->description() : std::string();
 }
 
-bool PumpEvents(Engine& engine) {
+bool PumpEvents(Engine& engine, bool liveInput) {
     if (!g_session.windowed) return true;
     bool keepGoing = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (!liveInput) {
+            if (e.type == SDL_QUIT) keepGoing = false;
+            continue;
+        }
         switch (g_session.input.Handle(e, engine.input())) {
         case SdlInput::Result::Quit: keepGoing = false; break;
         case SdlInput::Result::ToggleFullscreen:
@@ -92,7 +96,7 @@ bool PumpEvents(Engine& engine) {
         default: break;
         }
     }
-    g_session.input.EndOfPump(engine.input());
+    if (liveInput) g_session.input.EndOfPump(engine.input());
     return keepGoing;
 }
 

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include "platform/App.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
@@ -32,7 +33,7 @@ struct AnimFixture : ::testing::Test {
     void SetUp() override {
         RegisterAnimComponents();
         dir = std::filesystem::temp_directory_path() /
-              ("lb-anim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("lb-anim-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir / "resources" / "Test");
         // Two frames on one sheet; the sprite track steps between them.
         std::ofstream(dir / "resources" / "Test" / "Sheet.json")

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include "platform/App.hpp"
 #include "platform/audio/ClipLength.hpp"
 #include "platform/render/Resources.hpp"
@@ -141,7 +142,7 @@ TEST(AudioClipLength, OggVorbisAndOpusFromTheLastGranule) {
 }
 
 TEST(AudioClipLength, ReadsFiles) {
-    const auto path = std::filesystem::temp_directory_path() / "lb-cliplength.wav";
+    const auto path = std::filesystem::temp_directory_path() / ("lb-cliplength-" + std::to_string(::getpid()) + ".wav");
     const Bytes b = Wav{16000, 1, 16, 4000}.Build();
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     EXPECT_NEAR(MeasureClipLength(path.string()), 0.25f, 1e-5f);

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include "platform/Log.hpp"
 #include "platform/audio/SdlMixer.hpp"
 
@@ -31,7 +32,7 @@ TEST(AudioSdlMixer, VoicesTakeAndGiveBackChannels) {
     auto mixer = SdlMixer::Open(error);
     if (!mixer) GTEST_SKIP() << error;
 
-    const auto path = std::filesystem::temp_directory_path() / "lb-sdlmixer.wav";
+    const auto path = std::filesystem::temp_directory_path() / ("lb-sdlmixer-" + std::to_string(::getpid()) + ".wav");
     WriteWav(path);
     AudioClip clip;
     clip.name = "beep";

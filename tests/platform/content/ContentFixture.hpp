@@ -2,6 +2,7 @@
 // Shared by the content tests: an engine with the content loader, a scratch directory for
 // fixture files written by each test, and a probe component that reads one field of every
 // kind content files can hold.
+#include <unistd.h>
 #include "platform/App.hpp"
 #include "platform/Assets.hpp"
 #include "platform/Behaviour.hpp"
@@ -77,7 +78,7 @@ protected:
         RegisterProbe();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::filesystem::temp_directory_path() /
-              ("lastbar-content-" + std::string(info->test_suite_name()) + "-" + info->name());
+              ("lastbar-content-" + std::to_string(::getpid()) + "-" + std::string(info->test_suite_name()) + "-" + info->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "prefabs");
         engine.scenes().SetLoader(&lb::LoadSceneFile);

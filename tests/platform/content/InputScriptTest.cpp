@@ -158,7 +158,7 @@ TEST_F(ContentInputReplay, FeedsEachFrameAtItsStart) {
 }
 
 TEST_F(ContentInputReplay, RecordingALiveSessionGivesAScriptThatReplaysTheSame) {
-    const auto dir = std::filesystem::temp_directory_path() / "lastbar-recorder-test";
+    const auto dir = std::filesystem::temp_directory_path() / ("lastbar-recorder-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "rec.txt").string();
     InputScript recorded;
