@@ -25,6 +25,7 @@ bottom of the 30-tile map, 2 units each):
     crates FROM TO H1 H2          crates filling heights H1+1..H2 (on ground of height H1)
     bricks FROM TO H1 H2          solid blocks, the same way
     obj TYPE NAME X [Y] [k=v ...] a prefab on the surface below (X, Y) (Y: world units; by
+                                  a '+' in TYPE or NAME stands for a space;
                                   default the ground or crates, never a girder); k=v are
                                   object properties
     lift TYPE NAME X TOX Y SPEED [TOY]  a lift flush with a ledge at world height Y, shuttling
@@ -56,7 +57,7 @@ T = {
 OFFSET = {
     "PuntoInicio": 2.875, "PersonajeBrizno": 2.875, "Pila": 3.0, "Enchufe": 3.0,
     "Plataforma": -0.55, "Plataforma_med": -0.55, "Destino": -0.55,
-    "Hacker_1": 2.85, "Hacker_1_Nuevo": 2.85, "Hacker_2": 2.85,
+    "Hacker_1": 2.85, "Hacker_1_Nuevo": 2.85, "Hacker_2": 2.85, "Virus T4": 1.08, "Telefono": 1.9,
 }
 
 CAST_DAY = "LevelManager, MainCamera, CanvasInfo, CanvasControl, CanvasGameOver, CanvasFinNivel, CanvasItemCompleted, Pausa"
@@ -166,7 +167,8 @@ def parse(path):
                     for h in range(h1 + 1, h2 + 1):
                         lv.extra[(c, H - h)] = T["Caja" if k == "crates" else "Bloque"]
             elif k == "obj":
-                typ, name, x = a[0], a[1], float(a[2])
+                # A '+' in a type or name stands for a space ("Virus+T4").
+                typ, name, x = a[0].replace("+", " "), a[1].replace("+", " "), float(a[2])
                 rest = a[3:]
                 y = None
                 if rest and "=" not in rest[0]:
@@ -204,6 +206,10 @@ def parse(path):
 
 def ground_tiles(lv):
     grid = [[0] * lv.width for _ in range(H)]
+    # Walls the whole map's height at both ends keep the hero in.
+    for c in (0, lv.width - 1):
+        lv.height[c] = H
+        lv.top[c] = "flat"
     hgt = lv.height
     for c in range(lv.width):
         h = hgt[c]

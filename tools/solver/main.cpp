@@ -16,6 +16,7 @@
 #include "platform/content/InputReplay.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -82,7 +83,9 @@ bool Holds(Engine& engine, const Condition& c, std::uint64_t frame) {
     else {
         const auto dot = c.subject.rfind('.');
         if (dot == std::string::npos) return false;
-        GameObject* g = engine.scenes().activeScene().Find(c.subject.substr(0, dot));
+        std::string name = c.subject.substr(0, dot);
+        std::replace(name.begin(), name.end(), '+', ' '); // "Virus+T4" names "Virus T4"
+        GameObject* g = engine.scenes().activeScene().Find(name);
         if (!g) return false;
         const Vector3 p = g->transform().position();
         const std::string axis = c.subject.substr(dot + 1);
