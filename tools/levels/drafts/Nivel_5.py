@@ -5,7 +5,7 @@ import os, sys
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from mapgen import Level
 
-L = Level("Nivel_5", 480, "Broken glass: shard after shard along the shopping street to the charger "
+L = Level("Nivel_5", 504, "Broken glass: shard after shard along the shopping street to the charger "
           "on the department store's roof")
 L.wall(0, 2)
 L.ground(2, 110, 5)
@@ -57,6 +57,7 @@ L.wifi(404, 9, up=2)
 L.obj("Cristales", 426, 17, name="Cristales_8")
 L.obj("Cargador", 440, 17, name="Cargadorr")
 L.wifi(432, 17, up=3)
-L.wall(446, 449)
-L.ground(449, 480, 5)
+L.ground(446, 470, 5)  # a strip of street by the end wall: no jump from the roof clears it
+L.wall(470, 473)
+L.ground(473, 504, 5)
 L.write()

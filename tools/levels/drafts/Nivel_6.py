@@ -5,7 +5,7 @@ import os, sys
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from mapgen import Level
 
-L = Level("Nivel_6", 510, "Rooftops by day: roof to roof over the alleys past a shooting hacker to "
+L = Level("Nivel_6", 534, "Rooftops by day: roof to roof over the alleys past a shooting hacker to "
           "the charger on the water-tank roof")
 L.wall(0, 2)
 L.ground(2, 60, 5)
@@ -46,6 +46,7 @@ L.building(438, 480, 19)
 L.wifi(435, 16, up=6)
 L.obj("Cargador", 472, 19, name="Cargadorr")
 L.wifi(456, 19, up=3)
-L.wall(480, 483)
-L.ground(483, 510, 5)
+L.ground(480, 504, 5)  # a strip of street by the end wall: no jump from the roof clears it
+L.wall(504, 507)
+L.ground(507, 534, 5)
 L.write()

@@ -6,7 +6,7 @@ import os, sys
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from mapgen import Level
 
-L = Level("Nivel_7N", 440, "The railway cutting by night: across on two quick lifts, back over the "
+L = Level("Nivel_7N", 464, "The railway cutting by night: across on two quick lifts, back over the "
           "girders strung high above it", night=True)
 L.wall(0, 2)
 L.ground(2, 210, 5)
@@ -52,8 +52,9 @@ L.building(378, 408, 21)
 L.wifi(369, 13, up=2)
 L.obj("Cargador", 402, 21, name="Cargadorr")
 L.wifi(390, 21, up=2)
-L.wall(408, 411)
-L.ground(411, 440, 5)
+L.ground(408, 432, 5)  # a strip of street by the end wall: no jump from the roof clears it
+L.wall(432, 435)
+L.ground(435, 464, 5)
 
 # The high road back: girders over the cutting, from the top of the stairs.
 L.girder(286, 303, 15)
