@@ -39,10 +39,10 @@ L.wifi(336, 7, up=6)
 L.hacker(358, 6, velMovimiento=5)
 L.wifi(378, 6, up=7)
 L.wifi(398, 8)
-# The freighter: its hull out of the water, the deck a step higher.
-L.ground(420, 452, 11)
+# The freighter: its hull out of the water, the deck a step higher (low enough by the end wall).
+L.ground(420, 452, 9)
 L.wifi(416, 8, up=6)
-L.obj("Cargador", 444, 11, name="Cargadorr")
+L.obj("Cargador", 444, 9, name="Cargadorr")
 L.wall(452, 455)
 L.ground(455, 480, 6)
 L.write()
