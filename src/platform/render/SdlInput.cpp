@@ -35,8 +35,8 @@ constexpr KeyMap kKeys[] = {
     {SDLK_LCTRL, {Key::LeftCtrl, Key::J}, 2},
     {SDLK_F11, {Key::F11}, 1},
 };
-constexpr int kPadA = 28, kPadX = 29, kPadStart = 30;
-static_assert(sizeof(kKeys) / sizeof(kKeys[0]) < kPadA, "key sources overlap the controller's bits");
+constexpr int kPadLeft = 24, kPadRight = 25, kPadUp = 26, kPadDown = 27, kPadA = 28, kPadX = 29, kPadStart = 30;
+static_assert(sizeof(kKeys) / sizeof(kKeys[0]) < kPadLeft, "key sources overlap the controller's bits");
 
 // Stick positions inside this fraction of the full throw count as centred.
 constexpr float kStickDeadZone = 0.2f;
@@ -130,12 +130,21 @@ SdlInput::Result SdlInput::Handle(const SDL_Event& e, Input& input) {
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
         if (down) Cursor::NoteMouseInUse(false);
         switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A: Source(static_cast<int>(Key::Space), kPadA, down, input); break;
+        // A jumps in a level and presses the chosen control in a menu (Return there).
+        case SDL_CONTROLLER_BUTTON_A:
+            Source(static_cast<int>(Key::Space), kPadA, down, input);
+            Source(static_cast<int>(Key::Return), kPadA, down, input);
+            break;
+        // The d-pad also moves through the menus' controls, as the arrow keys do.
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: Source(static_cast<int>(Key::Up), kPadUp, down, input); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Source(static_cast<int>(Key::Down), kPadDown, down, input); break;
         case SDL_CONTROLLER_BUTTON_X: Source(static_cast<int>(Key::J), kPadX, down, input); break;
         case SDL_CONTROLLER_BUTTON_START: Source(static_cast<int>(Key::Escape), kPadStart, down, input); break;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: {
-            const float dir = e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? -1.0f : 1.0f;
+            const bool left = e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+            Source(static_cast<int>(left ? Key::Left : Key::Right), left ? kPadLeft : kPadRight, down, input);
+            const float dir = left ? -1.0f : 1.0f;
             if (down) padAxis_ = dir;
             else if (padAxis_ == dir) padAxis_ = 0;
             queueAxis();

@@ -143,8 +143,26 @@ TEST_F(RenderSdlInputTest, ControllerButtonsAndStick) {
     Pad(SDL_CONTROLLER_BUTTON_START, true);
     Frame();
     EXPECT_TRUE(input_.GetKeyDown(lb::Key::Space));
+    EXPECT_TRUE(input_.GetKeyDown(lb::Key::Return)); // presses the chosen control in a menu
     EXPECT_TRUE(input_.GetKeyDown(lb::Key::J));
     EXPECT_TRUE(input_.GetKeyDown(lb::Key::Escape));
+    Pad(SDL_CONTROLLER_BUTTON_A, false);
+    Frame();
+    EXPECT_FALSE(input_.GetKey(lb::Key::Return));
+
+    // The d-pad gives the menus their arrows; in a level left and right stay the axis only.
+    const std::pair<Uint8, lb::Key> arrows[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, lb::Key::Up},
+                                                {SDL_CONTROLLER_BUTTON_DPAD_DOWN, lb::Key::Down},
+                                                {SDL_CONTROLLER_BUTTON_DPAD_LEFT, lb::Key::Left}};
+    for (const auto& [button, key] : arrows) {
+        Pad(button, true);
+        Frame();
+        EXPECT_TRUE(input_.GetKeyDown(key)) << KeyName(key);
+        EXPECT_FALSE(input_.GetKey(lb::Key::A)); // the hero's run keys are not pressed
+        Pad(button, false);
+        Frame();
+        EXPECT_FALSE(input_.GetKey(key));
+    }
 
     Stick(-32768);
     Frame();
