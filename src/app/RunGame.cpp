@@ -104,6 +104,12 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
         if (const std::string why = FileCheck::WhyNotWritable(cl.screenshot); !why.empty())
             return fail(cl.screenshot + ": cannot be written: " + why);
 
+    // Project settings are content too: a broken physics file stops the run like a bad scene,
+    // read before the engine is made so its physics world starts from them and nothing
+    // else reports the same fault a second time.
+    std::string error;
+    if (!PhysicsSettings::LoadProject(App::DefaultAssetDir() + "/physics.json", error)) return fail(error);
+
     Engine engine;
     App& app = engine.app();
     app.SetHeadless(cl.headless);
@@ -130,9 +136,6 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
     if (cl.seed) engine.Seed(*cl.seed);
 
     RegisterAllComponents();
-    std::string error;
-    // Project settings are content too: a broken physics file stops the run like a bad scene.
-    if (!PhysicsSettings::LoadProject(app.AssetPath("physics.json"), error)) return fail(error);
     PresentationOptions presentation;
     presentation.headless = cl.headless;
     presentation.screenshotPath = cl.screenshot;

@@ -18,7 +18,10 @@
 #include <nlohmann/json.hpp>
 #include <chrono>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace lb;
 
@@ -244,6 +247,41 @@ TEST_F(AppRunGame, StartCleansStaleTemporariesAndLogsTheCorruptPreferences) {
     std::ifstream log(data / "lastbar.log");
     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Preferences file is corrupt"), std::string::npos) << text;
+}
+
+// The built game on its own, so nothing earlier in this process has loaded the settings.
+TEST_F(AppRunGame, ABrokenPhysicsSettingsFileIsOneLineNamingFileAndField) {
+    const auto game = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "lastbar";
+    ASSERT_TRUE(std::filesystem::exists(game)) << game;
+    const struct {
+        const char* text;
+        const char* expect;
+    } cases[] = {
+        {R"({"gravity": "down"})", "physics.json: field \"gravity\": expected [x, y]"},
+        {R"({"gravity": [0)", "physics.json: not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        const auto assets = dir / "assets";
+        std::filesystem::create_directories(assets);
+        std::ofstream(assets / "physics.json") << c.text;
+        const std::string errPath = (dir / "stderr.txt").string();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(e, 2);
+            ::setenv("LASTBAR_ASSETS", assets.c_str(), 1);
+            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+            const std::string data = (dir / "data").string();
+            ::execl(game.c_str(), game.c_str(), "--headless", "--frames", "1", "--data-dir", data.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        std::ifstream in(errPath);
+        const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ExpectOneErrorLine({WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", err}, c.expect);
+    }
 }
 
 TEST_F(AppRunGame, StateLineCarriesEveryKeyAndTheSameRunGivesTheSameLine) {

@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "screens/Pausa.hpp"
 
 #include <cmath>
 
@@ -58,6 +59,12 @@ TEST_F(ContentLevels, EveryLevelSceneFindsItsWholeCast) {
         if (index < run.sceneCount() - 1) {
             EXPECT_EQ(shown.rfind("Nivel " + std::to_string(index), 0), 0u);
         }
+        // The pause and its confirmation, hidden until the back key.
+        auto* pausa = run.scene().FindComponent<Pausa>();
+        ASSERT_NE(pausa, nullptr) << "the cast needs Pausa";
+        EXPECT_TRUE(pausa->menuPausa && pausa->confirmar && pausa->levelManager);
+        EXPECT_FALSE(pausa->menuPausa->gameObject().activeSelf());
+        EXPECT_FALSE(pausa->confirmar->gameObject().activeSelf());
         // The in-level screens are out of view until they are needed.
         EXPECT_FALSE(lm->spRendererGameOver->enabled());
         EXPECT_FALSE(lm->canFinNivel->enabled());

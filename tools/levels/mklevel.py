@@ -56,9 +56,10 @@ T = {
 OFFSET = {
     "PuntoInicio": 2.875, "PersonajeBrizno": 2.875, "Pila": 3.0, "Enchufe": 3.0,
     "Plataforma": -0.55, "Plataforma_med": -0.55, "Destino": -0.55,
+    "Hacker_1": 2.85, "Hacker_1_Nuevo": 2.85, "Hacker_2": 2.85,
 }
 
-CAST_DAY = "LevelManager, MainCamera, CanvasInfo, CanvasControl, CanvasGameOver, CanvasFinNivel, CanvasItemCompleted"
+CAST_DAY = "LevelManager, MainCamera, CanvasInfo, CanvasControl, CanvasGameOver, CanvasFinNivel, CanvasItemCompleted, Pausa"
 
 
 class Level:

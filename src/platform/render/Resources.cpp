@@ -2,10 +2,12 @@
 
 #include "platform/App.hpp"
 #include "platform/Engine.hpp"
+#include "platform/Fields.hpp"
 #include "platform/Log.hpp"
 #include "platform/TextFile.hpp"
 #include "platform/audio/ClipLength.hpp"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -36,21 +38,49 @@ std::vector<SpriteRef> LoadAllSprites(const std::string& resourcePath) {
         g_sheets[resourcePath] = out;
         return out;
     }
-    const float ppu = j.value("pixelsPerUnit", 10.0f);
+    // A sheet is content: a value of the wrong kind or a size that cannot be drawn is an
+    // error naming the sheet, the sprite and the field, not whatever scene first uses it.
+    auto fail = [&file](const std::string& sprite, const std::string& field, const std::string& what) {
+        if (sprite.empty()) throw ContentError(file + ": field \"" + field + "\": " + what);
+        throw ContentError(file + ": object \"" + sprite + "\": field \"" + field + "\": " + what);
+    };
+    auto positive = [&](const nlohmann::json& v, const std::string& sprite, const char* field) {
+        float f = 0;
+        if (!v.is_number() || !std::isfinite(f = v.get<float>()) || f <= 0)
+            fail(sprite, field, "expected a number above 0, got " + v.dump());
+        return f;
+    };
+    auto whole = [&](const nlohmann::json& s, const std::string& sprite, const char* field, int least) {
+        const auto it = s.find(field);
+        if (it == s.end()) return 0;
+        if (!it->is_number_integer() || it->get<long long>() < least || it->get<long long>() > 1 << 16)
+            fail(sprite, field, "expected a whole number of pixels of at least " + std::to_string(least) +
+                                    ", got " + it->dump());
+        return static_cast<int>(it->get<long long>());
+    };
+    const float ppu = j.contains("pixelsPerUnit") ? positive(j["pixelsPerUnit"], "", "pixelsPerUnit") : 10.0f;
     int index = 0;
     for (const auto& s : j["sprites"]) {
-        if (!s.is_object()) continue;
+        const std::string where = "sprites[" + std::to_string(index) + "]";
+        if (!s.is_object()) fail(where, "sprites", "expected an object, got " + s.dump());
         auto sp = std::make_shared<Sprite>();
-        sp->name = s.value("name", resourcePath + "_" + std::to_string(index));
+        sp->name = resourcePath + "_" + std::to_string(index);
+        if (const auto n = s.find("name"); n != s.end()) {
+            if (!n->is_string()) fail(where, "name", "expected a text, got " + n->dump());
+            sp->name = n->get<std::string>();
+        }
         sp->sheet = resourcePath;
         sp->index = index++;
-        sp->x = s.value("x", 0);
-        sp->y = s.value("y", 0);
-        sp->w = s.value("w", 0);
-        sp->h = s.value("h", 0);
-        if (s.contains("pivot") && s["pivot"].is_array() && s["pivot"].size() == 2)
-            sp->pivot = {s["pivot"][0].get<float>(), s["pivot"][1].get<float>()};
-        sp->pixelsPerUnit = s.value("pixelsPerUnit", ppu);
+        sp->x = whole(s, sp->name, "x", 0);
+        sp->y = whole(s, sp->name, "y", 0);
+        sp->w = whole(s, sp->name, "w", 1);
+        sp->h = whole(s, sp->name, "h", 1);
+        if (const auto pv = s.find("pivot"); pv != s.end()) {
+            if (!pv->is_array() || pv->size() != 2 || !(*pv)[0].is_number() || !(*pv)[1].is_number())
+                fail(sp->name, "pivot", "expected [x, y], got " + pv->dump());
+            sp->pivot = {(*pv)[0].get<float>(), (*pv)[1].get<float>()};
+        }
+        sp->pixelsPerUnit = s.contains("pixelsPerUnit") ? positive(s["pixelsPerUnit"], sp->name, "pixelsPerUnit") : ppu;
         sp->imagePath = Root() + resourcePath + ".png";
         out.push_back(std::move(sp));
     }

@@ -4,6 +4,9 @@
 #include "platform/Fields.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Input.hpp"
+#include "platform/Scene.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 
 #include <SDL.h>
@@ -142,7 +145,40 @@ void InputField::Update() {
         Refresh();
         onValueChanged.Invoke(text_);
     }
-    if (in.GetKeyDown(Key::Return)) DeactivateInputField();
+    // The Return that focused the field (a keyboard press on it) does not also end the edit.
+    if (in.GetKeyDown(Key::Return) && Engine::Current().time().frameCount() != focusedFrame_) DeactivateInputField();
+}
+
+void InputField::LateUpdate() {
+    Selectable::LateUpdate();
+    Text* t = textComponent.get();
+    if (!focused_ || !t) {
+        if (caret_ && caret_->activeSelf()) caret_->SetActive(false);
+        return;
+    }
+    if (!caret_) {
+        GameObject* c = gameObject().scene().CreateObject("Caret", &t->transform());
+        EnsureRectTransform(*c);
+        auto* bar = c->AddComponent<Image>();
+        bar->raycastTarget = false;
+        caret_ = c;
+    }
+    // Half a second on, half off, from the moment of focus: a fresh focus shows it at once.
+    const double since = Engine::Current().time().unscaledTime() - focusedAt_;
+    const bool on = static_cast<long long>(since * 2.0) % 2 == 0;
+    if (caret_->activeSelf() != on) caret_->SetActive(on);
+    if (!on) return;
+    // Just after the last character, wherever the text's alignment puts it.
+    const ScreenRect r = LayoutRectOf(t->gameObject());
+    const float w = text_.empty() ? 0 : t->PreferredSize().x;
+    const float h = static_cast<float>(t->fontSize) * 1.1f;
+    float x = r.x + w;
+    const int a = static_cast<int>(t->alignment) % 3; // left, centre, right
+    if (a == 1) x = r.x + (r.w + w) / 2;
+    if (a == 2) x = r.xMax();
+    auto& crt = EnsureRectTransform(*caret_);
+    crt.Place({0, 0}, {x - r.x + 2, r.h / 2}, {3, h}, {0, 0.5f});
+    if (auto* bar = caret_->GetComponent<Image>()) bar->color = t->color;
 }
 
 void InputField::OnDisable() {
@@ -171,6 +207,10 @@ void InputField::OnDeselect() {
 void InputField::ActivateInputField() {
     if (focused_) return;
     focused_ = true;
+    if (Engine::HasCurrent()) {
+        focusedAt_ = Engine::Current().time().unscaledTime();
+        focusedFrame_ = Engine::Current().time().frameCount();
+    }
     // Phones show their keyboard for this; desktops deliver text input anyway.
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
 }

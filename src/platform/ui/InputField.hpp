@@ -2,12 +2,13 @@
 // A one-line text field. A press on it (which selects it) focuses it; while focused, typed
 // text is appended and Backspace removes the last character (a whole UTF-8 sequence);
 // Return, or losing the selection, ends the edit (onEndEdit); hiding the field stops it
-// without a call. Text is kept as valid UTF-8 without
+// without a call. While focused, a caret blinks after the text. Text is kept as valid UTF-8 without
 // control characters, and characterLimit (0: none) counts characters, not bytes.
 #include "platform/Object.hpp"
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/UiEvent.hpp"
 
+#include <cstdint>
 #include <string>
 
 namespace lb {
@@ -28,6 +29,7 @@ public:
     void Load(Fields& f) override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDisable() override;
     void OnPointerDown(const PointerEvent& e) override;
     void OnSelect() override;
@@ -37,6 +39,8 @@ public:
     // Sanitised and cut to the limit like typed text; notifies when it changed.
     void SetText(const std::string& t);
     bool isFocused() const { return focused_; }
+    // The blinking bar after the text while the field is focused (null until first focused).
+    GameObject* caret() const { return caret_.get(); }
     void ActivateInputField();
     void DeactivateInputField();
     // Whether focusing a field brings up the platform's own on-screen keyboard (phones and
@@ -48,6 +52,9 @@ private:
     std::string text_;
     bool focused_ = false;
     Ref<GameObject> textObject_, placeholderObject_; // from content, resolved on creation
+    Ref<GameObject> caret_;
+    double focusedAt_ = 0;
+    std::uint64_t focusedFrame_ = ~std::uint64_t{0};
 };
 
 // UTF-8 helpers (also used by game code that validates names).

@@ -53,6 +53,25 @@ TEST_F(UiInputField, TypingNeedsFocusFromAClick) {
     EXPECT_FALSE(placeholder->enabled());
 }
 
+TEST_F(UiInputField, ACaretBlinksAfterTheTextWhileFocused) {
+    EXPECT_EQ(field->caret(), nullptr);
+    Tap(200, 120);
+    Type("Ana");
+    ASSERT_NE(field->caret(), nullptr);
+    EXPECT_TRUE(field->caret()->activeInHierarchy());
+    const ScreenRect bar = ScreenRectOf(*field->caret());
+    const float textRight = 100 + shown->PreferredSize().x;
+    EXPECT_NEAR(bar.x, textRight + 2, 1.0f); // upper-left text: right after its last letter
+    EXPECT_GT(bar.h, 0);
+    Step(30); // half a second: off
+    EXPECT_FALSE(field->caret()->activeInHierarchy());
+    Step(30);
+    EXPECT_TRUE(field->caret()->activeInHierarchy());
+    Key(lb::Key::Return); // the edit ends, and the caret goes
+    EXPECT_FALSE(field->caret()->activeInHierarchy());
+    EXPECT_EQ(shown->text, "Ana"); // the caret is never part of the text
+}
+
 TEST_F(UiInputField, AccentedLettersAndBackspaceWorkOnWholeCharacters) {
     Tap(200, 120);
     Type("Iñaki");
