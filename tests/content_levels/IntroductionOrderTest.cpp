@@ -117,9 +117,11 @@ TEST(ContentIntroductionOrder, EveryLevelHasItsMessageBeforeItsFeaturedObjectAnd
         ASSERT_NE(message, nullptr) << "no level message (a Mensaje object)";
         EXPECT_GE(reminders, 1) << "no charger reminder (a MensajeCargador object)";
         const std::string featured = FeaturedObject(static_cast<int>(i));
-        for (const MapObject& o : objects)
-            if (!featured.empty() && o.name == featured)
+        for (const MapObject& o : objects) {
+            if (!featured.empty() && o.name == featured) {
                 EXPECT_LT(message->x, o.x) << "\"" << o.name << "\" comes before its message";
+            }
+        }
     }
 }
 
