@@ -23,6 +23,7 @@ struct Level {
     int levelReached; // the profile's level before: this very level, the furthest unlocked
     int levelSaved;
     const char* nextScene;
+    bool everyItem = false; // the script collects every wifi and swipes the panel away
 };
 
 // The profile's totals before the level, so the test sees them added to, not replaced.
@@ -102,6 +103,12 @@ TEST_F(ContentSolutions, LastLevelSolutionWinsAndGoesBackToTheTitle) {
     ExpectSolutionWins(*this, {"Nivel_3N", 3, 4, "MainMenu"});
 }
 
+// The tutorial, finished by a new player at level 1: the profile keeps level 1, and its
+// next button starts the game at scene 1.
+TEST_F(ContentSolutions, TutorialSolutionWinsKeepsLevelOneAndStartsTheGame) {
+    ExpectSolutionWins(*this, {"Tutorial", 1, 1, "Nivel_1", true});
+}
+
 void ExpectSolutionWins(ContentSolutions& t, const Level& level) {
     const std::string solution = ContentSolutions::SolutionPath(level.scene);
     ASSERT_TRUE(std::filesystem::is_regular_file(solution)) << solution;
@@ -125,8 +132,12 @@ void ExpectSolutionWins(ContentSolutions& t, const Level& level) {
     ASSERT_TRUE(won["lives"].is_number() && won["score"].is_number() && won["items"].is_number());
     EXPECT_GE(won["lives"].get<int>(), 1);
     EXPECT_GT(won["items"].get<int>(), 0) << "the road passes wifi signals";
-    EXPECT_LT(won["items"].get<int>(), won["itemsTotal"].get<int>())
-        << "all of them would open the items-completed panel, which the script does not close";
+    if (level.everyItem) {
+        EXPECT_EQ(won["items"], won["itemsTotal"]);
+    } else {
+        EXPECT_LT(won["items"].get<int>(), won["itemsTotal"].get<int>())
+            << "all of them would open the items-completed panel, which the script does not close";
+    }
     EXPECT_EQ(saved, std::to_string(before.level) + "|" + std::to_string(kScoreBefore) + "|" +
                          std::to_string(kItemsBefore) + "|" + std::to_string(kEnemiesBefore))
         << "nothing is saved before the button";
