@@ -1,6 +1,7 @@
 #include "level/LevelManager.hpp"
 
 #include "character/Personaje.hpp"
+#include "level/Asistencias.hpp"
 #include "localisation/ControladorDiccionarios.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Fields.hpp"
@@ -190,7 +191,12 @@ void LevelManager::VaciarBarraBateria() {
 
 Routine LevelManager::VaciarBarraBateriaCo() {
     vaciadoBateria = false;
-    co_await WaitSeconds(tiempoBateria); // game time: stops while paused
+    float espera = tiempoBateria;
+    if (Asistencias::BateriaLenta()) {
+        espera *= Asistencias::kFactorBateriaLenta;
+        asistenciaUsada = true;
+    }
+    co_await WaitSeconds(espera); // game time: stops while paused
     barraBateria->SetSize(barraBateria->Size() - 0.01f);
     if (animatorInfo) animatorInfo->SetFloat("NivelBateria", barraBateria->Size());
     vaciadoBateria = true;
@@ -258,6 +264,11 @@ void LevelManager::VaciarBarraVida(const Notification& n) {
     if (const auto* f = std::any_cast<float>(&n.data)) danio = *f;
     else if (const auto* d = std::any_cast<double>(&n.data)) danio = static_cast<float>(*d);
     else return;
+    if (danio > 0 && Asistencias::SinDanio()) {
+        asistenciaUsada = true;
+        danio = 0;
+        return;
+    }
     if (barraVida->Size() > 0.01f && vaciadoVida) {
         StartRoutine(VaciarBarraVidaCo());
         danio = 0;

@@ -56,6 +56,9 @@ public:
     std::string nameAtacante;
     bool vaciadoVida = true;
     bool vaciadoBateria = true;
+    // An assist option acted during this level: its results then post nothing to the
+    // leaderboard or achievements.
+    bool asistenciaUsada = false;
     bool vivo = true;
     bool reviviendo = false;
     // A respawn is running (reviviendo is also set while an in-level panel holds play).

@@ -105,9 +105,40 @@ enum class TextKey : int {
     MenuPrinBtnScores = 94,
     TxtPlaceHolder = 95,
     TxtTutoSaltar = 96,
+    TxtOpciones = 97,
+    TxtVolMusica = 98,
+    TxtVolEfectos = 99,
+    TxtPantallaCompleta = 100,
+    TxtIdioma = 101,
+    TxtIdiomaDispositivo = 102,
+    TxtIdiomaEspanol = 103,
+    TxtIdiomaIngles = 104,
+    TxtControlesTactiles = 105,
+    TxtAuto = 106,
+    TxtSiempre = 107,
+    TxtNunca = 108,
+    TxtControles = 109,
+    TxtIzquierda = 110,
+    TxtDerecha = 111,
+    TxtSaltar = 112,
+    TxtDisparar = 113,
+    TxtPausa = 114,
+    TxtPulsaTecla = 115,
+    TxtTeclaEnUso = 116,
+    TxtRestablecer = 117,
+    TxtTeclado = 118,
+    TxtMando = 119,
+    TxtDisenoTactil = 120,
+    TxtAsistencias = 121,
+    TxtAsistBateria = 122,
+    TxtAsistSinDanio = 123,
+    TxtAsistUsada = 124,
+    TxtActivado = 125,
+    TxtDesactivado = 126,
+    TxtTamano = 127,
 };
 
-inline constexpr int kTextKeyCount = 97;
+inline constexpr int kTextKeyCount = 128;
 
 // The member's name ("TxtNivel"); a number outside the enumeration prints as that number.
 std::string TextKeyName(TextKey key);

@@ -61,6 +61,11 @@ void MenuFinNivel::Start() {
 
     ActualizarTxtFinNivel();
     CalcularLevelToSave();
+    if (levelManager && levelManager->asistenciaUsada && txtMensaje) {
+        txtMensaje->text = ControladorDiccionarios::ObtenerTexto(TextKey::TxtAsistUsada,
+                                                                 "Con ayudas: sin marcador ni logros");
+        txtMensaje->SetEnabled(true);
+    }
     // After the tutorial the next button starts the game proper.
     if (Nivel() == levelTutorial && btn_siguienteNiv)
         if (Text* label = btn_siguienteNiv->GetComponent<Text>())
@@ -133,7 +138,8 @@ void MenuFinNivel::ComprobarLogroItems() {
 }
 
 void MenuFinNivel::ActualizarPuntosGoogle() {
-    if (!levelManager) return;
+    // A level played with an assist counts for the profile, not for the rankings.
+    if (!levelManager || levelManager->asistenciaUsada) return;
     levelManager->PostToLeaderBoard(totalScore);
     ActualizarLogrosItems(progresoLogro);
     ActualizarLogrosEnemigos(progresoLogro);

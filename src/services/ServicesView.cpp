@@ -84,7 +84,9 @@ ServicesView* ServicesView::Open(LocalGameServices& services, const std::string&
     s.BeginBuild();
     GameObject* root = s.CreateObject(isBoard ? kLeaderboardName : kAchievementsName);
     EnsureRectTransform(*root).Stretch();
-    root->AddComponent<Canvas>()->sortingOrder = 500; // over the menu's canvases
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = 500; // over the menu's canvases
+    canvas->navigation = true;  // the keys close it, not the menu below
 
     // The dimmed backdrop takes every pointer, so nothing of the menu below reacts.
     GameObject* dim = s.CreateObject("Fondo", &root->transform());

@@ -81,6 +81,7 @@ TEST_P(MovementAtFrameRate, FirstSlopeOfLevelOneIsClimbed) {
     // The 26-degree slope rises from x 80 to x 88, 4 units, up to the street's second
     // stretch (pivot 16.9 there); its far end drops into a gap at x 114. The slope push
     // (450) barely beats gravity there, so the climb is slow: about 1 s from the foot.
+    run.WithoutMessages(); // the welcome on the way would hold the hero
     stick->SetInput({1, 0});
     run.Seconds(2.5);
     EXPECT_GT(Position().x, 95.0f) << "past the top of the slope";

@@ -1,6 +1,6 @@
-// The recorded first-level replays, played by the program itself (RunGame, headless): one
-// jumps from the on-screen button, jumps in the air, falls into the kill zone and respawns
-// at the start point; the other plays the level through to the socket.
+// A recorded replay of level 2, played by the program itself (RunGame, headless): it jumps
+// from the on-screen button, jumps in the air, runs into the first pit's kill zone and
+// respawns at the start point. (Playing levels through is the solutions' test.)
 #include "app/RunGame.hpp"
 #include "platform/App.hpp"
 
@@ -23,12 +23,12 @@ struct Checkpoint {
     float minVy, maxVy; // its vertical speed
 };
 
-nlohmann::json RunReplay(const std::string& name, int frames) {
+nlohmann::json RunReplay(const std::string& scene, const std::string& name, int frames) {
     const auto data =
         std::filesystem::temp_directory_path() / ("lastbar-replay-" + std::to_string(::getpid()));
     const std::string replay = App::DefaultAssetDir() + "/replays/" + name + ".replay";
     std::ostringstream out, err;
-    const int status = RunGame({"--headless", "--scene", "Nivel_1", "--replay", replay, "--frames",
+    const int status = RunGame({"--headless", "--scene", scene, "--replay", replay, "--frames",
                                 std::to_string(frames), "--state", "--data-dir", data.string()},
                                out, err);
     std::filesystem::remove_all(data);
@@ -41,17 +41,17 @@ TEST(ContentLevels, RecordedReplayJumpsTwiceFallsIntoTheKillZoneAndRespawns) {
     const Checkpoint rows[] = {
         {41, "the button's jump from the ground", 3, true, false, 12.5f, 13.5f, 95, 101},
         {68, "the air jump near the top", 3, true, false, 30, 45, 65, 76},
-        {80, "high over the slope", 3, true, false, 40, 52, 0, 76},
-        {200, "fallen into the first gap", 2, false, true, -100, 0, -1, 1},
+        {80, "high over the street", 3, true, false, 40, 52, 0, 76},
+        {230, "fallen into the first pit", 2, false, true, -100, 0, -1, 1},
         {480, "back on the start point after the blink", 2, true, false, 12.7f, 12.9f, -0.01f, 0.01f},
     };
     for (const Checkpoint& c : rows) {
         SCOPED_TRACE(std::string(c.what) + " (frame " + std::to_string(c.frame) + ")");
         // Each row stops the same replay at another frame.
-        const nlohmann::json s = RunReplay("Nivel_1", c.frame);
+        const nlohmann::json s = RunReplay("Nivel_2", "Nivel_2", c.frame);
         ASSERT_TRUE(s.is_object());
         EXPECT_EQ(s["frame"], c.frame);
-        EXPECT_EQ(s["sceneName"], "Nivel_1");
+        EXPECT_EQ(s["sceneName"], "Nivel_2");
         EXPECT_EQ(s["lives"], c.lives);
         EXPECT_EQ(s["vivo"], c.vivo);
         EXPECT_EQ(s["reviviendo"], c.reviviendo);
@@ -69,16 +69,6 @@ TEST(ContentLevels, RecordedReplayJumpsTwiceFallsIntoTheKillZoneAndRespawns) {
             EXPECT_EQ(s["battery"], 1) << "refilled to the level recorded at the start point";
         }
     }
-}
-
-TEST(ContentLevels, LevelOneCanBePlayedThroughToTheSocket) {
-    const nlohmann::json s = RunReplay("Nivel_1_completo", 3420);
-    ASSERT_TRUE(s.is_object());
-    EXPECT_EQ(s["charger"], "stowed") << "carried into the socket";
-    EXPECT_EQ(s["nivelFinalizado"], true);
-    EXPECT_EQ(s["vivo"], false) << "the hero is hidden at the end";
-    EXPECT_EQ(s["lives"], 3) << "no gap was missed";
-    EXPECT_NEAR(s["player"]["x"].get<float>(), 308, 4) << "at the socket by the first checkpoint";
 }
 
 } // namespace

@@ -56,6 +56,13 @@ public:
     // Seconds of game time, in whole frames of the current rate.
     void Seconds(double s) { Frames(static_cast<int>(s * fps + 0.5)); }
     lb::Scene& scene() { return engine.scenes().activeScene(); }
+    // Takes the level's own message triggers out of play, for tests that walk a level's start
+    // to try something else there (their own panels, a pick-up) without reading its messages.
+    void WithoutMessages() {
+        for (const char* name : {"Mensaje", "MensajeCargador"})
+            while (lb::GameObject* g = scene().Find(name))
+                g->SetActive(false);
+    }
     int sceneCount() { return engine.scenes().sceneCountInBuildSettings(); }
     template <class T> T* Component(const std::string& object) {
         lb::GameObject* g = scene().Find(object);

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 using namespace lb;
@@ -19,12 +20,18 @@ using namespace lb;
 namespace {
 
 struct Level {
-    const char* scene;
+    std::string scene;
     int levelReached; // the profile's level before: this very level, the furthest unlocked
     int levelSaved;
-    const char* nextScene;
-    bool everyItem = false; // the script collects every wifi and swipes the panel away
+    std::string nextScene;
+    bool last; // the last level of the build list: the credits, then the title through "Menu"
+    // The tutorial: safe (no battery pressure), and the script collects every wifi and
+    // swipes the every-wifi panel away.
+    bool tutorial = false;
 };
+
+// The battery left at the plug-in on the way a good player takes: the pressure of the level.
+constexpr float kBatteryLeftMin = 0.10f, kBatteryLeftMax = 0.50f;
 
 // The profile's totals before the level, so the test sees them added to, not replaced.
 constexpr int kScoreBefore = 120, kItemsBefore = 30, kEnemiesBefore = 4;
@@ -89,24 +96,36 @@ public:
 // The level is won from its start, and its results reach the profile through the button.
 void ExpectSolutionWins(ContentSolutions& t, const Level& level);
 
-TEST_F(ContentSolutions, LevelOneSolutionWinsAndLoadsLevelTwo) {
-    ExpectSolutionWins(*this, {"Nivel_1", 1, 2, "Nivel_2"});
+// Every level of the build list, with the scene that follows it: the next level, or, from
+// the last level, where the end-of-game credits hide "Siguiente", the title through "Menu".
+std::vector<Level> LevelsOfTheBuild() {
+    std::ifstream in(App::DefaultAssetDir() + "/build.json");
+    const nlohmann::json build = nlohmann::json::parse(in, nullptr, false);
+    std::vector<Level> levels;
+    if (!build.is_object() || !build["scenes"].is_array()) return levels;
+    std::vector<std::string> names;
+    for (const auto& path : build["scenes"])
+        names.push_back(std::filesystem::path(path.get<std::string>()).stem().string());
+    // Scene 0 is the title and the last one the tutorial; everything between is a level.
+    for (std::size_t i = 1; i + 1 < names.size(); ++i) {
+        const bool last = i + 2 == names.size();
+        levels.push_back(
+            {names[i], static_cast<int>(i), static_cast<int>(i) + 1, last ? names[0] : names[i + 1], last});
+    }
+    return levels;
 }
 
-TEST_F(ContentSolutions, LevelTwoSolutionWinsAndLoadsLevelThree) {
-    ExpectSolutionWins(*this, {"Nivel_2", 2, 3, "Nivel_3N"});
-}
+class EveryLevel : public ContentSolutions, public ::testing::WithParamInterface<Level> {};
 
-// The last level hands the profile over to the tutorial's number (4) and, since the
-// end-of-game credits hide "Siguiente" there, leaves through "Menu" to the title.
-TEST_F(ContentSolutions, LastLevelSolutionWinsAndGoesBackToTheTitle) {
-    ExpectSolutionWins(*this, {"Nivel_3N", 3, 4, "MainMenu"});
-}
+TEST_P(EveryLevel, SolutionWinsSavesAndLoadsWhatFollows) { ExpectSolutionWins(*this, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(ContentSolutions, EveryLevel, ::testing::ValuesIn(LevelsOfTheBuild()),
+                         [](const ::testing::TestParamInfo<Level>& info) { return info.param.scene; });
 
 // The tutorial, finished by a new player at level 1: the profile keeps level 1, and its
 // next button starts the game at scene 1.
 TEST_F(ContentSolutions, TutorialSolutionWinsKeepsLevelOneAndStartsTheGame) {
-    ExpectSolutionWins(*this, {"Tutorial", 1, 1, "Nivel_1", true});
+    ExpectSolutionWins(*this, {"Tutorial", 1, 1, "Nivel_1", false, true});
 }
 
 void ExpectSolutionWins(ContentSolutions& t, const Level& level) {
@@ -131,8 +150,13 @@ void ExpectSolutionWins(ContentSolutions& t, const Level& level) {
     EXPECT_EQ(won["nivelFinalizado"], true);
     ASSERT_TRUE(won["lives"].is_number() && won["score"].is_number() && won["items"].is_number());
     EXPECT_GE(won["lives"].get<int>(), 1);
+    ASSERT_TRUE(won["battery"].is_number());
+    if (!level.tutorial) {
+        EXPECT_GE(won["battery"].get<float>(), kBatteryLeftMin) << "too close a run for the solution";
+        EXPECT_LE(won["battery"].get<float>(), kBatteryLeftMax) << "the battery puts no pressure on the level";
+    }
     EXPECT_GT(won["items"].get<int>(), 0) << "the road passes wifi signals";
-    if (level.everyItem) {
+    if (level.tutorial) {
         EXPECT_EQ(won["items"], won["itemsTotal"]);
     } else {
         EXPECT_LT(won["items"].get<int>(), won["itemsTotal"].get<int>())
@@ -169,7 +193,7 @@ TEST_F(ContentSolutions, EveryLevelOfTheBuildListHasASolution) {
         EXPECT_GT(LastTapFrame(SolutionPath(scene)), 0);
         ++levels;
     }
-    EXPECT_EQ(levels, 3) << "each level has its own test above";
+    EXPECT_EQ(levels, static_cast<int>(LevelsOfTheBuild().size())) << "each level is played above";
 }
 
 } // namespace

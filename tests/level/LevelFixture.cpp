@@ -96,7 +96,10 @@ void LevelFixture::BuildCast(Scene& s, bool menu) {
     auto* box = cuerpo->AddComponent<BoxCollider2D>();
     box->SetSize({0.9f, 3.9f});
     box->SetOffset({0, -0.475f});
-    auto* foot = cuerpo->AddComponent<CircleCollider2D>();
+    // The foot is untagged, as in the shipped hero: one "Player" collider, one touch a hit.
+    GameObject* pies = Child(s, "Pies", hero);
+    pies->layer = capaSuelo;
+    auto* foot = pies->AddComponent<CircleCollider2D>();
     foot->SetRadius(0.45f);
     foot->SetOffset({0, -2.425f});
     // A frictionless body: run and slope forces act whole, as the controller's values expect.

@@ -104,6 +104,17 @@ TEST_F(FrontEnd, SignedOutNothingIsStoredAndTheScoresButtonsSaySo) {
     EXPECT_FALSE(fs::exists(data() / "cloud"));
 }
 
+TEST_F(FrontEnd, TheKeyboardAloneStartsANewGame) {
+    // Down chooses "Nueva partida", Return opens the form; the name and Return; Down chooses
+    // the first answer, "No", and Return starts level 1.
+    const auto state = Run(Script("keys.txt", "5 down Down\n6 up Down\n10 down Return\n11 up Return\n"
+                                              "20 text Ana\n22 down Return\n23 up Return\n"
+                                              "30 down Down\n31 up Down\n35 down Return\n36 up Return\n"),
+                           kUntilTheEnd);
+    EXPECT_EQ(state["sceneName"], "Nivel_1");
+    EXPECT_TRUE(ProfileFiles(data().string()).Load("Ana"));
+}
+
 TEST_F(FrontEnd, QuitEndsAHeadlessRunCleanly) {
     const auto state = Run(Script("quit.txt", "10 tap 640 580\n"), 600);
     EXPECT_EQ(state["scene"], 0);

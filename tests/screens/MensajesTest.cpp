@@ -30,6 +30,7 @@ struct MessageLevel {
     LevelRun run;
     explicit MessageLevel(int scene = 1) {
         run.Load(scene);
+        run.WithoutMessages(); // the level's own; each test places the one it tries
         run.Frames(30); // the hero settles on the pavement
     }
     GameObject& hero() { return *run.scene().Find("PersonajeBrizno"); }
@@ -140,7 +141,7 @@ TEST(Mensajes, ChargerReminderIsSkippedWhileCarryingTheCharger) {
     // Without the charger: the charger pair, and no copy.
     charger->transform().SetParent(nullptr);
     Mensajes& reminder = l.Place("MensajeCargador", 6);
-    l.Walk(1.0f);
+    l.Walk(2.0f); // up the level's first ramp, which is slow going
     ASSERT_TRUE(l.Open(reminder));
     EXPECT_EQ(reminder.canMensaje->transform().FindDeep("TxtTitulo")->gameObject().GetComponent<Text>()->text,
               "¡Busca el cargador!");

@@ -357,3 +357,23 @@ TEST(ScreensMenuFinNivel, AFailedSaveStaysOnTheScreenAndSaysSo) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScreensMenuFinNivel, ALevelPlayedWithAnAssistAdvancesTheProfileButPostsNothing) {
+    EndScreen e;
+    e.Profile(1, 100, 50, 4);
+    ASSERT_TRUE(e.f.Load(1));
+    e.f.lm().asistenciaUsada = true;
+    e.Finish(40, 12, 1);
+    EXPECT_EQ(e.Txt("TxtMensaje"), "Con ayudas: sin marcador ni logros");
+    e.Btn("TxtSigNivel").onClick.Invoke();
+    const auto saved = e.Saved();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Level(), 2);
+    EXPECT_EQ(saved->Score(), 170);
+    EXPECT_EQ(saved->ItemsCompleted(), std::vector<std::int32_t>{0}); // the profile's own record stays
+    EXPECT_TRUE(PlayGamesController::postsSeen().empty());
+}
+
+} // namespace

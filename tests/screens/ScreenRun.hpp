@@ -22,6 +22,7 @@ struct ScreenRun {
         lb::RewardBasedVideoAd::Instance().ResetForTests();
         lb::LevelManager::sta_sonido = true;
         run.Load(scene);
+        run.WithoutMessages();
         run.Frames(30);
     }
     ~ScreenRun() {

@@ -52,6 +52,7 @@ void Canvas::Load(Fields& f) {
     f.Read("overrideSorting", overrideSorting);
     f.Read("referenceSize", referenceSize);
     f.Read("worldScale", worldScale);
+    f.Read("navigation", navigation);
 }
 
 void Canvas::Awake() {

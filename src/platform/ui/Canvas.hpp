@@ -36,6 +36,8 @@ public:
     bool overrideSorting = false; // nested canvases only
     Vector2 referenceSize{kViewWidth, kViewHeight}; // world space layout size
     float worldScale = 0;
+    // Its controls can be reached and pressed with the keyboard (UiNavigation).
+    bool navigation = false;
 
     std::string_view TypeName() const override { return "Canvas"; }
     void Load(Fields& f) override;

@@ -1,4 +1,5 @@
 #include "platform/ui/EventSystem.hpp"
+#include "platform/ui/UiNavigation.hpp"
 
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
@@ -238,6 +239,7 @@ void EventSystem::BeforeUpdate() {
     // Copied: handlers may queue more input (for the next frame).
     const std::vector<PointerInput> events = Engine::Current().input().pointersThisFrame();
     for (const PointerInput& in : events) Process(in);
+    UiNavigation::Step(*this);
 }
 
 void EventSystem::OnSceneUnloading(Scene&) {

@@ -145,7 +145,8 @@ void InputField::Update() {
         Refresh();
         onValueChanged.Invoke(text_);
     }
-    if (in.GetKeyDown(Key::Return)) DeactivateInputField();
+    // The Return that focused the field (a keyboard press on it) does not also end the edit.
+    if (in.GetKeyDown(Key::Return) && Engine::Current().time().frameCount() != focusedFrame_) DeactivateInputField();
 }
 
 void InputField::LateUpdate() {
@@ -206,7 +207,10 @@ void InputField::OnDeselect() {
 void InputField::ActivateInputField() {
     if (focused_) return;
     focused_ = true;
-    if (Engine::HasCurrent()) focusedAt_ = Engine::Current().time().unscaledTime();
+    if (Engine::HasCurrent()) {
+        focusedAt_ = Engine::Current().time().unscaledTime();
+        focusedFrame_ = Engine::Current().time().frameCount();
+    }
     // Phones show their keyboard for this; desktops deliver text input anyway.
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
 }

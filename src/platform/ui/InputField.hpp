@@ -8,6 +8,7 @@
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/UiEvent.hpp"
 
+#include <cstdint>
 #include <string>
 
 namespace lb {
@@ -53,6 +54,7 @@ private:
     Ref<GameObject> textObject_, placeholderObject_; // from content, resolved on creation
     Ref<GameObject> caret_;
     double focusedAt_ = 0;
+    std::uint64_t focusedFrame_ = ~std::uint64_t{0};
 };
 
 // UTF-8 helpers (also used by game code that validates names).
