@@ -19,6 +19,8 @@ void Behaviour::OnBeginDrag(const PointerEvent&) { PointerEventUnhandled() = tru
 void Behaviour::OnDrag(const PointerEvent&) { PointerEventUnhandled() = true; }
 void Behaviour::OnEndDrag(const PointerEvent&) { PointerEventUnhandled() = true; }
 
+bool Behaviour::startsPending_ = false;
+
 void Behaviour::SetEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
@@ -29,6 +31,7 @@ void Behaviour::RefreshLive() {
     const bool live = enabled_ && awoken_ && gameObject().activeInHierarchy() && !DestroyRequested();
     if (live == live_) return;
     live_ = live;
+    if (live && !started_) startsPending_ = true;
     if (live) OnEnable();
     else OnDisable();
 }

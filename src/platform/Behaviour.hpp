@@ -35,11 +35,13 @@ public:
     // Once, before the first FixedUpdate/Update after the component became live.
     virtual void Start() {}
     // Every physics step (0.02 s of game time), before the physics world steps.
-    virtual void FixedUpdate() {}
+    // The defaults of these three tell the engine that the component has nothing to do
+    // there, and it stops calling them: overrides must not call them.
+    virtual void FixedUpdate() { idle_ |= kIdleFixedUpdate; }
     // Every rendered frame.
-    virtual void Update() {}
+    virtual void Update() { idle_ |= kIdleUpdate; }
     // Every frame after routines resumed; the camera follows here.
-    virtual void LateUpdate() {}
+    virtual void LateUpdate() { idle_ |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     // When the object or component is removed at the end of the frame, or its scene unloads.
     virtual void OnDestroy() {}
@@ -98,6 +100,10 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;
+    static constexpr unsigned char kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+    unsigned char idle_ = 0; // hooks found not overridden
+    // Some component became live and has not started: the engine looks for it.
+    static bool startsPending_;
     std::vector<std::pair<std::string, Method>> methods_;
 };
 

@@ -56,7 +56,7 @@ void Engine::SceneLoaded(Scene& s) {
     for (auto& sys : systems_) sys->OnSceneLoaded(s);
 }
 
-void Engine::ForEachBehaviour(void (*fn)(Behaviour&)) {
+void Engine::ForEachBehaviour(void (*fn)(Behaviour&), unsigned char skipIdle) {
     // Index loops over a size taken first: components created during the pass wait for the
     // next one; destroyed ones stay in the list (not live) until the end of the frame.
     for (Scene* s : {&scenes_.persistentScene(), scenes_.hasActiveScene() ? &scenes_.activeScene() : nullptr}) {
@@ -65,12 +65,15 @@ void Engine::ForEachBehaviour(void (*fn)(Behaviour&)) {
         const size_t n = list.size();
         for (size_t i = 0; i < n && i < list.size(); ++i) {
             Behaviour* b = list[i];
-            if (b->live_) fn(*b);
+            if (b->live_ && !(b->idle_ & skipIdle)) fn(*b);
         }
     }
 }
 
 void Engine::RunPendingStarts() {
+    // Most calls find nothing to start: the walk only happens after something became live.
+    if (!Behaviour::startsPending_) return;
+    Behaviour::startsPending_ = false;
     ForEachBehaviour([](Behaviour& b) {
         if (!b.started_) {
             b.started_ = true;
@@ -97,7 +100,7 @@ void Engine::Frame(float unscaledDelta) {
         time_.accumulator_ -= time_.fixedDeltaTime_;
         time_.fixedTime_ += time_.fixedDeltaTime_;
         time_.inFixedStep_ = true;
-        ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+        ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); }, Behaviour::kIdleFixedUpdate);
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(time_.fixedDeltaTime_);
         time_.inFixedStep_ = false;
         RunPendingStarts();
@@ -105,11 +108,11 @@ void Engine::Frame(float unscaledDelta) {
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeUpdate();
     RunPendingStarts();
-    ForEachBehaviour([](Behaviour& b) { b.Update(); });
+    ForEachBehaviour([](Behaviour& b) { b.Update(); }, Behaviour::kIdleUpdate);
 
     routines_.ResumeFrame();
 
-    ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); }, Behaviour::kIdleLateUpdate);
     const auto updated = Clock::now();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Present();

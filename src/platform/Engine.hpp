@@ -79,7 +79,7 @@ public:
     void SceneLoaded(Scene& s);
 
 private:
-    void ForEachBehaviour(void (*fn)(Behaviour&));
+    void ForEachBehaviour(void (*fn)(Behaviour&), unsigned char skipIdle = 0);
     void EndOfFrame();
 
     Time time_;

@@ -1,25 +1,15 @@
+// Counts every heap allocation of the benchmark binary: the C allocator itself is
+// interposed (malloc, calloc, realloc and the aligned ones), so allocations made inside C
+// libraries (SDL, its image and font libraries, Box2D's block allocator growing) count
+// as much as C++ operator new, which allocates through malloc. Under a sanitizer, which
+// interposes the allocator itself, nothing is counted.
 #include "AllocationCounter.hpp"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstddef>
 
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    const std::size_t rounded = ((size ? size : 1) + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, rounded)) return p;
-    throw std::bad_alloc();
-}
 } // namespace
 
 namespace lb::bench {
@@ -28,39 +18,41 @@ std::uint64_t AllocationCount() {
 }
 } // namespace lb::bench
 
-void* operator new(std::size_t size) {
-    return Allocate(size);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && defined(__GLIBC__)
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void __libc_free(void*);
+
+void* malloc(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
 }
-void* operator new[](std::size_t size) {
-    return Allocate(size);
+void* calloc(std::size_t n, std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, size);
 }
-void* operator new(std::size_t size, std::align_val_t a) {
-    return AllocateAligned(size, a);
+void* realloc(void* p, std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
 }
-void* operator new[](std::size_t size, std::align_val_t a) {
-    return AllocateAligned(size, a);
+void free(void* p) {
+    __libc_free(p);
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
+void* memalign(std::size_t align, std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(align, size);
 }
-void operator delete[](void* p) noexcept {
-    std::free(p);
+void* aligned_alloc(std::size_t align, std::size_t size) {
+    return memalign(align, size);
 }
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+int posix_memalign(void** out, std::size_t align, std::size_t size) {
+    void* p = memalign(align, size);
+    if (!p) return 12; // ENOMEM
+    *out = p;
+    return 0;
 }
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+} // extern "C"
+#endif

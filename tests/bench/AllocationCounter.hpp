@@ -1,6 +1,6 @@
 #pragma once
-// Counts heap allocations made through operator new in the benchmark binary, so a benchmark
-// can report how many a steady-state frame makes.
+// Counts heap allocations of the benchmark binary (the C allocator is interposed, so C
+// libraries count too), so a benchmark can report how many a steady-state frame makes.
 #include <cstdint>
 
 namespace lb::bench {

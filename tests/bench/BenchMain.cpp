@@ -2,6 +2,8 @@
 // end, prints on stderr the ratio of each benchmark to its baseline measured in the same run
 // (BM_X/N against BM_XBaseline/N or the pairs listed below), so stdout stays valid JSON with
 // --benchmark_format=json.
+#include "LevelBench.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,7 +16,11 @@
 namespace {
 
 // Benchmark name prefix -> the baseline it is compared with.
-const std::pair<const char*, const char*> kPairs[] = {{"BM_GameFrame/", "BM_Box2DBaseline/"}};
+const std::pair<const char*, const char*> kPairs[] = {{"BM_GameFrame/", "BM_Box2DBaseline/"},
+                                                      {"BM_LevelFrame/", "BM_LevelFrameBaseline/"},
+                                                      {"BM_LevelDraw/", "BM_LevelDrawBaseline/"},
+                                                      {"BM_Render/", "BM_RenderBaseline/"},
+                                                      {"BM_PatrolFrame/", "BM_PatrolBaseline/"}};
 
 class RatioReporter final : public benchmark::BenchmarkReporter {
 public:
@@ -55,6 +61,7 @@ int main(int argc, char** argv) {
     std::string format = "console";
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--benchmark_format=", 19) == 0) format = argv[i] + 19;
+    lb::bench::RegisterLevelBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     std::unique_ptr<benchmark::BenchmarkReporter> inner;

@@ -14,6 +14,18 @@ namespace lb {
 class Collider2D;
 
 struct Physics2D {
+    // A record of the queries game code makes (benchmarks replay a level's queries alone).
+    struct Query {
+        enum class Kind { Line, Ray, Circle, CircleAll, Point } kind;
+        Vector2 a, b; // from/to, origin/direction, centre
+        float value;  // ray distance or circle radius
+        int mask;
+    };
+    // While set, every query below is appended to `log`; null stops recording.
+    static void RecordQueries(std::vector<Query>* log);
+    // Runs one recorded query again.
+    static void Replay(const Query& q);
+
     // The first collider along the line from `from` to `to` (the closest to `from`).
     static RaycastHit2D Linecast(Vector2 from, Vector2 to, int layerMask = LayerMask::kEverything);
     static RaycastHit2D Linecast(Vector3 from, Vector3 to, int layerMask = LayerMask::kEverything) {

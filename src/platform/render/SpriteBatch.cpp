@@ -57,6 +57,27 @@ void SpriteBatch::Push(const Vertex& q) {
     opaque_ = opaque_ && rgba_.back() == 255;
 }
 
+namespace {
+std::vector<SpriteBatch::CapturedRun>* g_capture = nullptr;
+} // namespace
+
+void SpriteBatch::Capture(std::vector<CapturedRun>* runs) { g_capture = runs; }
+bool SpriteBatch::capturing() { return g_capture != nullptr; }
+
+void SpriteBatch::Captured(SDL_Texture* texture, int mode, const Vertex (&v)[4]) {
+    if (!g_capture) return;
+    if (g_capture->empty() || g_capture->back().texture != texture || g_capture->back().mode != mode)
+        g_capture->push_back({texture, mode, {}, {}, {}, {}});
+    CapturedRun& run = g_capture->back();
+    const int base = static_cast<int>(run.xy.size() / 2);
+    for (const Vertex& q : v) {
+        run.xy.insert(run.xy.end(), {q.screen.x, q.screen.y});
+        run.uv.insert(run.uv.end(), {q.uv.x, q.uv.y});
+        run.rgba.insert(run.rgba.end(), {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)});
+    }
+    for (int i : {0, 1, 3, 1, 2, 3}) run.indices.push_back(base + i);
+}
+
 bool SpriteBatch::CopyScaled(SDL_Texture* texture, Blend blend, const Vertex (&v)[4], const Region* region) {
     // One colour for the whole quad (SDL applies it as the texture's modulation).
     for (int i = 1; i < 4; ++i)
@@ -109,6 +130,13 @@ bool SpriteBatch::CopyScaled(SDL_Texture* texture, Blend blend, const Vertex (&v
 
 void SpriteBatch::Quad(SDL_Texture* texture, Blend blend, const Vertex (&v)[4], const Region* region) {
     if (!texture) return;
+    if (g_capture) {
+        Uint32 format = 0;
+        SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+        bool opaque = !SDL_ISPIXELFORMAT_ALPHA(format);
+        for (const Vertex& q : v) opaque = opaque && Byte(q.color.a) == 255;
+        Captured(texture, blend == Blend::Additive ? SDL_BLENDMODE_ADD : opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, v);
+    }
     const bool uprightQuad = v[0].screen.y == v[1].screen.y && v[1].screen.x == v[2].screen.x &&
                              v[2].screen.y == v[3].screen.y && v[3].screen.x == v[0].screen.x &&
                              v[0].uv.y == v[1].uv.y && v[1].uv.x == v[2].uv.x;

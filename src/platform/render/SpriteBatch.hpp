@@ -39,6 +39,20 @@ public:
     void Flush();
 
     int batches() const { return batches_; }
+
+    // Benchmarks: while a list is set, every quad drawn (world and UI) is also appended to
+    // it as plain geometry, runs of one texture and blend mode in drawing order.
+    struct CapturedRun {
+        SDL_Texture* texture = nullptr;
+        int mode = 0; // SDL_BlendMode
+        std::vector<float> xy, uv;
+        std::vector<unsigned char> rgba;
+        std::vector<int> indices;
+    };
+    static void Capture(std::vector<CapturedRun>* runs);
+    // Appends one quad to the capture, if any (the UI's copies come here too).
+    static void Captured(SDL_Texture* texture, int mode, const Vertex (&v)[4]);
+    static bool capturing();
     int quads() const { return quads_; }
 
 private:

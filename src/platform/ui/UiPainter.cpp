@@ -4,6 +4,7 @@
 #include "platform/render/RenderBackend.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/ScaledImageCache.hpp"
+#include "platform/render/SpriteBatch.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -70,10 +71,21 @@ void Modulate(SDL_Texture* t, Color c) {
     SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
     SDL_SetTextureAlphaMod(t, Byte(c.a));
 }
+
+// Benchmarks capture what the UI draws as plain quads.
+void CaptureCopy(SDL_Texture* t, const ScreenRect& dst, Color c, float u0, float v0, float u1, float v1) {
+    if (!SpriteBatch::capturing()) return;
+    const SpriteBatch::Vertex v[4] = {{{dst.x, dst.y + dst.h}, {u0, v1}, c},
+                                      {{dst.x + dst.w, dst.y + dst.h}, {u1, v1}, c},
+                                      {{dst.x + dst.w, dst.y}, {u1, v0}, c},
+                                      {{dst.x, dst.y}, {u0, v0}, c}};
+    SpriteBatch::Captured(t, SDL_BLENDMODE_BLEND, v);
+}
 } // namespace
 
 void UiPainter::FillRect(const ScreenRect& r, Color c) {
     if (!renderer_ || c.a <= 0 || r.w <= 0 || r.h <= 0) return;
+    CaptureCopy(nullptr, r, c, 0, 0, 1, 1);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     const SDL_FRect fr = ToSdl(r);
@@ -92,6 +104,12 @@ void UiPainter::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color c,
                        static_cast<int>(uv.w * static_cast<float>(sprite.w) + 0.5f),
                        static_cast<int>(uv.h * static_cast<float>(sprite.h) + 0.5f)};
     if (src.w <= 0 || src.h <= 0) return;
+    if (SpriteBatch::capturing()) {
+        int tw = 1, th = 1;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        CaptureCopy(t, dst, c, static_cast<float>(src.x) / tw, static_cast<float>(src.y) / th,
+                    static_cast<float>(src.x + src.w) / tw, static_cast<float>(src.y + src.h) / th);
+    }
     // On the software renderer a scaled copy is slow; the image kept at its drawn size is
     // copied pixel for pixel instead.
     if (ScaledImageCache* cache = CacheFor(renderer_)) {
@@ -113,6 +131,7 @@ void UiPainter::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color c,
 void UiPainter::DrawTexture(void* texture, const ScreenRect& dst, Color c) {
     if (!renderer_ || !texture || c.a <= 0) return;
     auto* t = static_cast<SDL_Texture*>(texture);
+    CaptureCopy(t, dst, c, 0, 0, 1, 1);
     Modulate(t, c);
     const SDL_FRect d = ToSdl(dst);
     SDL_RenderCopyF(renderer_, t, nullptr, &d);
