@@ -24,8 +24,10 @@ lastbar_install_deps() {
 }
 
 lastbar_build() {
-    # lastbar_build BUILD_DIR [cmake options...]
+    # lastbar_build BUILD_DIR [cmake options...]; LASTBAR_TARGETS="a b" builds only those.
     local dir=$1; shift
     cmake -S "$LASTBAR_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" -j "$(nproc)"
+    local targets=()
+    [ -n "${LASTBAR_TARGETS:-}" ] && targets=(--target ${LASTBAR_TARGETS})
+    cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }

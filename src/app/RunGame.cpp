@@ -131,6 +131,8 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
     // The --state line is the output of a headless run; diagnostics stay in the log file.
     if (cl.headless && cl.state) Log::SetQuiet(true);
     app.SetDataDir(dataDir);
+    // The player's keys and buttons hold for every scene, and for scripts too.
+    engine.input().bindings().Load(app.prefs());
     RemoveStaleTemporaries(dataDir);
     if (!cl.lang.empty()) app.SetLanguage(cl.lang);
     if (cl.seed) engine.Seed(*cl.seed);

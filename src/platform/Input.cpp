@@ -7,7 +7,10 @@ namespace lb {
 namespace {
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyNames = {
     "Space", "A", "D", "Escape", "Return", "Backspace", "Left", "Right", "Up", "Down",
-    "J", "LeftCtrl", "F11", "W", "S", "Tab"};
+    "J", "LeftCtrl", "F11", "W", "S", "Tab",
+    "B", "C", "E", "F", "G", "H", "I", "K", "L", "M", "N", "O", "P", "Q", "R", "T", "U", "V", "X", "Y", "Z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "RightCtrl", "LeftShift", "RightShift", "LeftAlt", "RightAlt"};
 }
 
 std::optional<Key> KeyFromName(std::string_view name) {
@@ -19,6 +22,12 @@ std::optional<Key> KeyFromName(std::string_view name) {
 std::string_view KeyName(Key k) { return kKeyNames[static_cast<size_t>(k)]; }
 
 void Input::QueueKey(Key k, bool down) { queuedKeys_.push_back({k, down}); }
+
+void Input::QueuePhysicalKey(Key physical, bool down) {
+    Key keys[3];
+    const int n = bindings_.Translate(physical, keys);
+    for (int i = 0; i < n; ++i) QueueKey(keys[i], down);
+}
 void Input::QueueText(std::string utf8) { queuedText_ += utf8; }
 void Input::QueuePointer(PointerInput p) { queuedPointers_.push_back(p); }
 void Input::QueueAxis(float value) {

@@ -2,6 +2,8 @@
 // Input of the current frame: keys that went down or up, keys held, pointer events, typed
 // text and the on-screen joystick's horizontal axis. Backends (SDL, the input script,
 // tests) queue events; BeginFrame applies them at the start of each frame.
+#include "platform/Key.hpp"
+#include "platform/KeyBindings.hpp"
 #include "platform/Math.hpp"
 
 #include <array>
@@ -14,12 +16,6 @@
 
 namespace lb {
 
-enum class Key : std::uint8_t {
-    Space, A, D, Escape, Return, Backspace, Left, Right, Up, Down, J, LeftCtrl, F11, W, S, Tab,
-    Count
-};
-std::optional<Key> KeyFromName(std::string_view name);
-std::string_view KeyName(Key k);
 
 enum class PointerPhase : std::uint8_t { Press, Move, Release };
 
@@ -44,6 +40,9 @@ class Input {
 public:
     // ---- Queued by backends; applied at the next BeginFrame ----
     void QueueKey(Key k, bool down);
+    // A key as the keyboard or a script presses it: queued as the game keys it stands for
+    // under the current bindings.
+    void QueuePhysicalKey(Key physical, bool down);
     void QueueText(std::string utf8);
     void QueuePointer(PointerInput p);
     // Sets the joystick's axis as if a finger held it there (the input script's "axis").
@@ -56,6 +55,10 @@ public:
     // Called for every event BeginFrame applies, in the order applied (keys, pointers,
     // text, axis). One listener at a time; an empty function removes it.
     void SetRecordHook(std::function<void(const InputEvent&)> hook) { recordHook_ = std::move(hook); }
+
+    // Which keys and buttons perform the player's actions (the options screen changes them).
+    KeyBindings& bindings() { return bindings_; }
+    const KeyBindings& bindings() const { return bindings_; }
 
     // ---- Read by game code ----
     bool GetKeyDown(Key k) const { return down_[Index(k)]; }
@@ -95,6 +98,7 @@ private:
     bool pointerHeld_ = false;
     bool queuedFocusLost_ = false, focusLost_ = false;
     std::function<void(const InputEvent&)> recordHook_;
+    KeyBindings bindings_;
 };
 
 } // namespace lb

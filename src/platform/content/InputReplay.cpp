@@ -2,15 +2,6 @@
 
 namespace lb {
 
-namespace {
-// The arrow keys work like A and D, as they do on the keyboard.
-void QueueWithAlias(Input& input, Key key, bool down) {
-    input.QueueKey(key, down);
-    if (key == Key::Left) input.QueueKey(Key::A, down);
-    if (key == Key::Right) input.QueueKey(Key::D, down);
-}
-} // namespace
-
 void InputReplay::Feed(Input& input, std::uint64_t frame) {
     const auto& events = script_.events();
     while (next_ < events.size() && events[next_].frame < frame)
@@ -20,10 +11,11 @@ void InputReplay::Feed(Input& input, std::uint64_t frame) {
         using A = ScriptEvent::Action;
         switch (e.action) {
         case A::Down:
-            QueueWithAlias(input, e.key, true);
+            // Script keys are keys of the keyboard: they act as the player's bindings say.
+            input.QueuePhysicalKey(e.key, true);
             break;
         case A::Up:
-            QueueWithAlias(input, e.key, false);
+            input.QueuePhysicalKey(e.key, false);
             break;
         case A::Text:
             input.QueueText(e.text);

@@ -5,48 +5,75 @@
 
 #include <SDL.h>
 #include <cmath>
+#include <optional>
 
 namespace lb {
 
 namespace {
-struct KeyMap {
-    SDL_Keycode sym;
-    Key keys[2];
-    int count;
-};
-// Each entry is one physical source; its index is its bit in SdlInput::held_.
-constexpr KeyMap kKeys[] = {
-    {SDLK_SPACE, {Key::Space}, 1},
-    {SDLK_a, {Key::A}, 1},
-    {SDLK_d, {Key::D}, 1},
-    {SDLK_LEFT, {Key::Left, Key::A}, 2},
-    {SDLK_RIGHT, {Key::Right, Key::D}, 2},
-    {SDLK_UP, {Key::Up, Key::Space}, 2},
-    {SDLK_DOWN, {Key::Down}, 1},
-    {SDLK_w, {Key::W}, 1},
-    {SDLK_s, {Key::S}, 1},
-    {SDLK_TAB, {Key::Tab}, 1},
-    {SDLK_ESCAPE, {Key::Escape}, 1},
-    {SDLK_AC_BACK, {Key::Escape}, 1}, // a phone's back key
-    {SDLK_RETURN, {Key::Return}, 1},
-    {SDLK_KP_ENTER, {Key::Return}, 1},
-    {SDLK_BACKSPACE, {Key::Backspace}, 1},
-    {SDLK_j, {Key::J}, 1},
-    {SDLK_LCTRL, {Key::LeftCtrl, Key::J}, 2},
-    {SDLK_F11, {Key::F11}, 1},
-};
-constexpr int kPadA = 28, kPadX = 29, kPadStart = 30;
-static_assert(sizeof(kKeys) / sizeof(kKeys[0]) < kPadA, "key sources overlap the controller's bits");
+// The keyboard's keys as the engine names them; the key bindings then say which game keys
+// each one stands for.
+std::optional<Key> PhysicalKey(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        static constexpr Key kLetters[26] = {Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G, Key::H, Key::I,
+                                             Key::J, Key::K, Key::L, Key::M, Key::N, Key::O, Key::P, Key::Q, Key::R,
+                                             Key::S, Key::T, Key::U, Key::V, Key::W, Key::X, Key::Y, Key::Z};
+        return kLetters[sym - SDLK_a];
+    }
+    if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (sym - SDLK_0));
+    switch (sym) {
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Escape; // a phone's back key
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_LCTRL: return Key::LeftCtrl;
+    case SDLK_RCTRL: return Key::RightCtrl;
+    case SDLK_LSHIFT: return Key::LeftShift;
+    case SDLK_RSHIFT: return Key::RightShift;
+    case SDLK_LALT: return Key::LeftAlt;
+    case SDLK_RALT: return Key::RightAlt;
+    case SDLK_F11: return Key::F11;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<PadButton> Button(std::uint8_t b) {
+    switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+    default: return std::nullopt;
+    }
+}
+
+// A source's bit in SdlInput::held_: the keyboard's keys first, then the controller's buttons.
+constexpr int kPadBit0 = static_cast<int>(Key::Count);
+static_assert(kPadBit0 + static_cast<int>(PadButton::Count) <= 64, "key sources do not fit the held masks");
 
 // Stick positions inside this fraction of the full throw count as centred.
 constexpr float kStickDeadZone = 0.2f;
 } // namespace
 
 void SdlInput::Source(int logicalKey, int bit, bool down, Input& input) {
-    std::uint32_t& h = held_[static_cast<std::size_t>(logicalKey)];
+    std::uint64_t& h = held_[static_cast<std::size_t>(logicalKey)];
     const bool was = h != 0;
-    if (down) h |= 1u << bit;
-    else h &= ~(1u << bit);
+    if (down) h |= std::uint64_t{1} << bit;
+    else h &= ~(std::uint64_t{1} << bit);
     const bool is = h != 0;
     if (was != is) input.QueueKey(static_cast<Key>(logicalKey), is);
 }
@@ -72,13 +99,13 @@ SdlInput::Result SdlInput::Handle(const SDL_Event& e, Input& input) {
         if (e.key.repeat) return Result::Ignored;
         const bool down = e.type == SDL_KEYDOWN;
         if (down) Cursor::NoteMouseInUse(false);
-        for (int i = 0; i < static_cast<int>(sizeof(kKeys) / sizeof(kKeys[0])); ++i) {
-            if (kKeys[i].sym != e.key.keysym.sym) continue;
-            for (int k = 0; k < kKeys[i].count; ++k) Source(static_cast<int>(kKeys[i].keys[k]), i, down, input);
-            if (down && e.key.keysym.sym == SDLK_F11) return Result::ToggleFullscreen;
-            return Result::Handled;
-        }
-        return Result::Ignored;
+        const auto physical = PhysicalKey(e.key.keysym.sym);
+        if (!physical) return Result::Ignored;
+        Key keys[3];
+        const int n = input.bindings().Translate(*physical, keys);
+        for (int k = 0; k < n; ++k) Source(static_cast<int>(keys[k]), static_cast<int>(*physical), down, input);
+        if (down && *physical == Key::F11) return Result::ToggleFullscreen;
+        return Result::Handled;
     }
     case SDL_TEXTINPUT: input.QueueText(e.text.text); return Result::Handled;
     case SDL_MOUSEBUTTONDOWN:
@@ -129,19 +156,17 @@ SdlInput::Result SdlInput::Handle(const SDL_Event& e, Input& input) {
     case SDL_CONTROLLERBUTTONUP: {
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
         if (down) Cursor::NoteMouseInUse(false);
-        switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A: Source(static_cast<int>(Key::Space), kPadA, down, input); break;
-        case SDL_CONTROLLER_BUTTON_X: Source(static_cast<int>(Key::J), kPadX, down, input); break;
-        case SDL_CONTROLLER_BUTTON_START: Source(static_cast<int>(Key::Escape), kPadStart, down, input); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: {
-            const float dir = e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? -1.0f : 1.0f;
+        const auto button = Button(e.cbutton.button);
+        const auto action = button ? input.bindings().ActionOfButton(*button) : std::nullopt;
+        if (!action) return Result::Ignored;
+        if (*action == PlayerAction::Left || *action == PlayerAction::Right) {
+            const float dir = *action == PlayerAction::Left ? -1.0f : 1.0f;
             if (down) padAxis_ = dir;
             else if (padAxis_ == dir) padAxis_ = 0;
             queueAxis();
-            break;
-        }
-        default: return Result::Ignored;
+        } else {
+            Source(static_cast<int>(KeyBindings::ActionKey(*action)), kPadBit0 + static_cast<int>(*button), down,
+                   input);
         }
         return Result::Handled;
     }

@@ -62,7 +62,7 @@ TEST(ContentInputScript, BadLinesNameFileAndLine) {
         {"-1 down Space", "expected a frame number"},
         {"4", "missing action"},
         {"4 jump", "unknown action \"jump\""},
-        {"4 down Q", "unknown key \"Q\""},
+        {"4 down Semicolon", "unknown key \"Semicolon\""},
         {"4 down", "down needs one key"},
         {"4 up A D", "up needs one key"},
         {"4 axis 1.5", "outside -1..1"},

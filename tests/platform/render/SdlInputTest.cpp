@@ -105,7 +105,7 @@ TEST_F(RenderSdlInputTest, RepeatsAreIgnoredAndF11AsksForFullscreen) {
     EXPECT_TRUE(input_.GetKey(lb::Key::Space));
     EXPECT_EQ(Key(SDLK_F11, true), SdlInput::Result::ToggleFullscreen);
     EXPECT_EQ(Key(SDLK_F11, false), SdlInput::Result::Handled);
-    EXPECT_EQ(Key(SDLK_q, true), SdlInput::Result::Ignored);
+    EXPECT_EQ(Key(SDLK_SEMICOLON, true), SdlInput::Result::Ignored); // a key the game has no name for
 }
 
 TEST_F(RenderSdlInputTest, MouseActsAsFingerZeroAndTouchesAsTheirIdPlusOne) {
@@ -216,6 +216,31 @@ TEST_F(RenderSdlInputTest, TheCursorShowsWhileTheMouseIsInUse) {
     EXPECT_FALSE(Cursor::IsShown());
     Cursor::SetVisible(true);
     EXPECT_TRUE(Cursor::IsShown());
+}
+
+TEST_F(RenderSdlInputTest, RemappedKeysAndButtonsDriveTheirActions) {
+    ASSERT_EQ(input_.bindings().BindKey(PlayerAction::Jump, lb::Key::W), KeyBindings::Result::Bound);
+    ASSERT_EQ(input_.bindings().BindButton(PlayerAction::Jump, PadButton::B), KeyBindings::Result::Bound);
+    ASSERT_EQ(input_.bindings().BindButton(PlayerAction::Left, PadButton::LeftShoulder), KeyBindings::Result::Bound);
+    Key(SDLK_SPACE, true);
+    Frame();
+    EXPECT_FALSE(input_.GetKey(lb::Key::Space));
+    Key(SDLK_SPACE, false);
+    Key(SDLK_w, true);
+    Frame();
+    EXPECT_TRUE(input_.GetKeyDown(lb::Key::Space));
+    Key(SDLK_w, false);
+    Frame();
+    Pad(SDL_CONTROLLER_BUTTON_A, true);
+    Frame();
+    EXPECT_FALSE(input_.GetKey(lb::Key::Space));
+    Pad(SDL_CONTROLLER_BUTTON_A, false);
+    Pad(SDL_CONTROLLER_BUTTON_B, true);
+    Frame();
+    EXPECT_TRUE(input_.GetKeyDown(lb::Key::Space));
+    Pad(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+    Frame();
+    EXPECT_EQ(input_.axisOverride(), -1.0f);
 }
 
 } // namespace
