@@ -38,7 +38,8 @@ void AudioSystem::Sync() {
         const bool paused = frozen || src->isPaused();
         const float base = src->mute ? 0.0f : src->volume * listener;
         for (const AudioSource::Voice* v : src->SoundingVoices()) {
-            const float volume = base * v->volume;
+            const float volume =
+                base * v->volume * (v->music ? AudioListener::musicVolume() : AudioListener::effectsVolume());
             auto it = live_.find(v->id);
             if (it == live_.end()) {
                 if (paused) continue; // starts when play goes on
