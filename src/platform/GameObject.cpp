@@ -5,6 +5,8 @@
 
 namespace lb {
 
+std::uint64_t LayerValue::epoch_ = 0;
+
 GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene) {
     auto t = std::make_unique<Transform>();
     transform_ = t.get();

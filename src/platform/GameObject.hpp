@@ -5,6 +5,7 @@
 #include "platform/Transform.hpp"
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,29 @@ namespace lb {
 class Scene;
 class Prefab;
 
+// An object's physics layer (0..31): reads as an int. Physics keeps each collider's layer
+// in its fixtures, where the queries find it in one step; every change of any object's
+// layer moves `epoch()`, which tells physics to look again.
+class LayerValue {
+public:
+    LayerValue(int v = 0) : v_(v) {}
+    LayerValue(const LayerValue&) = default;
+    LayerValue& operator=(int v) {
+        if (v != v_) {
+            v_ = v;
+            ++epoch_;
+        }
+        return *this;
+    }
+    LayerValue& operator=(const LayerValue& o) { return *this = o.v_; }
+    operator int() const { return v_; }
+    static std::uint64_t epoch() { return epoch_; }
+
+private:
+    int v_;
+    static std::uint64_t epoch_;
+};
+
 class GameObject final : public Object {
 public:
     GameObject(Scene& scene, std::string name);
@@ -23,7 +47,7 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    LayerValue layer = 0;
 
     Transform& transform() { return *transform_; }
     const Transform& transform() const { return *transform_; }

@@ -1,6 +1,8 @@
 #pragma once
 // Small value types shared by the whole game: vectors, rotations and colours.
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace lb {
 
@@ -86,6 +88,14 @@ inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline bool Approximately(float a, float b, float eps = 1e-5f) { return std::fabs(a - b) <= eps; }
+// a + b held at the 32-bit limits instead of wrapping: running totals stay the largest
+// (or smallest) value a 32-bit field can keep.
+inline std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(sum);
+}
 } // namespace mathf
 
 } // namespace lb

@@ -6,6 +6,7 @@
 #include "persistence/AccesoFicheros.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
+#include "platform/Math.hpp"
 #include "platform/Scene.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
@@ -85,7 +86,7 @@ int MenuFinNivel::Nivel() const {
 std::int32_t MenuFinNivel::PuntuacionTotal() const {
     const int puntos = estadist ? estadist->puntuacion : 0;
     const int vidas = levelManager ? levelManager->NumVidas() : 0;
-    return puntos + 10 * vidas;
+    return mathf::SaturatingAdd(puntos, 10LL * vidas);
 }
 
 void MenuFinNivel::ActualizarTxtFinNivel() {
@@ -123,9 +124,10 @@ void MenuFinNivel::CalcularLevelToSave() {
 
 void MenuFinNivel::SumarPuntuaciones() {
     if (!jugador) return;
-    totalScore = jugador->Score() + PuntuacionTotal();
-    totalItems = jugador->Items() + (estadist ? estadist->items : 0);
-    totalEnemies = jugador->Enemies() + (estadist ? estadist->enemigos : 0);
+    // Totals near the 32-bit limit stay at it: a wrapped sum would save a negative score.
+    totalScore = mathf::SaturatingAdd(jugador->Score(), PuntuacionTotal());
+    totalItems = mathf::SaturatingAdd(jugador->Items(), estadist ? estadist->items : 0);
+    totalEnemies = mathf::SaturatingAdd(jugador->Enemies(), estadist ? estadist->enemigos : 0);
 }
 
 void MenuFinNivel::ComprobarLogroItems() {

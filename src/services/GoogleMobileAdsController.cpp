@@ -8,7 +8,10 @@
 namespace lb {
 
 GoogleMobileAdsController::GoogleMobileAdsController() : myAppId(AdSettings::Get().appId) {}
-GoogleMobileAdsController::~GoogleMobileAdsController() { *alive_ = false; }
+GoogleMobileAdsController::~GoogleMobileAdsController() {
+    *alive_ = false;
+    Unsubscribe();
+}
 
 void GoogleMobileAdsController::Awake() { myAppId = AdSettings::Get().appId; }
 
@@ -23,18 +26,31 @@ void GoogleMobileAdsController::Start() {
             if (auto a = alive.lock(); a && *a) fn();
         };
     };
-    rewardBasedVideo->OnAdLoaded.Add([] {});
-    rewardBasedVideo->OnAdFailedToLoad.Add([] {});
-    rewardBasedVideo->OnAdOpening.Add([] {});
-    rewardBasedVideo->OnAdStarted.Add([] {});
-    rewardBasedVideo->OnAdRewarded.Add(guarded([this] { HandleRewardBasedVideoRewarded(); }));
-    rewardBasedVideo->OnAdClosed.Add([] {});
-    rewardBasedVideo->OnAdLeavingApplication.Add([] {});
+    auto subscribe = [this](AdEvent& event, std::function<void()> fn) {
+        subscriptions_.emplace_back(&event, event.Add(std::move(fn)));
+    };
+    Unsubscribe();
+    subscribe(rewardBasedVideo->OnAdLoaded, [] {});
+    subscribe(rewardBasedVideo->OnAdFailedToLoad, [] {});
+    subscribe(rewardBasedVideo->OnAdOpening, [] {});
+    subscribe(rewardBasedVideo->OnAdStarted, [] {});
+    subscribe(rewardBasedVideo->OnAdRewarded, guarded([this] { HandleRewardBasedVideoRewarded(); }));
+    subscribe(rewardBasedVideo->OnAdClosed, [] {});
+    subscribe(rewardBasedVideo->OnAdLeavingApplication, [] {});
     subscribed_ = true;
     RequestRewardBasedVideo();
 }
 
-void GoogleMobileAdsController::OnDestroy() { *alive_ = false; }
+void GoogleMobileAdsController::OnDestroy() {
+    *alive_ = false;
+    Unsubscribe();
+}
+
+void GoogleMobileAdsController::Unsubscribe() {
+    for (const auto& [event, handle] : subscriptions_) event->Remove(handle);
+    subscriptions_.clear();
+    subscribed_ = false;
+}
 
 void GoogleMobileAdsController::RequestRewardBasedVideo() {
     if (!rewardBasedVideo) rewardBasedVideo = &RewardBasedVideoAd::Instance();

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lb {
 
@@ -42,7 +44,11 @@ public:
     void HandleRewardBasedVideoRewarded();
 
 private:
+    void Unsubscribe();
+
     bool subscribed_ = false;
+    // This controller's handlers on the rewarded video, which outlives the scene.
+    std::vector<std::pair<AdEvent*, AdEvent::Handle>> subscriptions_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

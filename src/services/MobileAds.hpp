@@ -5,6 +5,8 @@
 // headless runs loads complete at once and Show completes at once, so nothing waits.
 #include "services/AdRequest.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,16 +16,27 @@ namespace lb {
 
 class AdEvent {
 public:
-    void Add(std::function<void()> fn) { handlers_.push_back(std::move(fn)); }
+    using Handle = std::uint64_t;
+    // The handle removes this handler again: an event that outlives its subscribers (the
+    // rewarded video lives across scenes) must not keep theirs.
+    Handle Add(std::function<void()> fn) {
+        handlers_.push_back({++last_, std::move(fn)});
+        return last_;
+    }
+    void Remove(Handle h) {
+        handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [h](const auto& e) { return e.first == h; }),
+                        handlers_.end());
+    }
     void Clear() { handlers_.clear(); }
     void Fire() const {
         const auto copy = handlers_;
-        for (const auto& h : copy) h();
+        for (const auto& h : copy) h.second();
     }
     size_t size() const { return handlers_.size(); }
 
 private:
-    std::vector<std::function<void()>> handlers_;
+    std::vector<std::pair<Handle, std::function<void()>>> handlers_;
+    Handle last_ = 0;
 };
 
 namespace MobileAds {

@@ -5,4 +5,6 @@
 
 namespace lb::bench {
 std::uint64_t AllocationCount();
+// Marks the stretch whose allocations LASTBAR_BENCH_ALLOC_TRACE reports.
+void WatchAllocations(bool on);
 } // namespace lb::bench

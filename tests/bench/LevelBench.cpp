@@ -129,11 +129,15 @@ template <class PerFrame> void RunLevel(benchmark::State& state, LevelSession& s
         state.SkipWithError(("cannot run the level: " + s.error()).c_str());
         return;
     }
-    std::uint64_t allocs = 0, frames = 0;
+    std::uint64_t allocs = 0, frames = 0, allocating = 0;
     for (auto _ : state) {
         const std::uint64_t before = bench::AllocationCount();
+        bench::WatchAllocations(true);
         perFrame();
-        allocs += bench::AllocationCount() - before;
+        bench::WatchAllocations(false);
+        const std::uint64_t made = bench::AllocationCount() - before;
+        allocs += made;
+        allocating += made > 0;
         ++frames;
         if (s.Over()) {
             state.PauseTiming();
@@ -145,7 +149,11 @@ template <class PerFrame> void RunLevel(benchmark::State& state, LevelSession& s
             }
         }
     }
+    // Frames that allocate at all are those where something happens (a text changes, a
+    // routine starts, a pointer event): the share tells steady frames from eventful ones.
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+    state.counters["allocating_frames"] =
+        frames ? static_cast<double>(allocating) / static_cast<double>(frames) : 0;
 }
 
 void BM_LevelFrame(benchmark::State& state, int index) {

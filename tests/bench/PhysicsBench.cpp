@@ -281,7 +281,151 @@ void BM_Box2DBaseline(benchmark::State& state) {
     benchmark::DoNotOptimize(g_hits);
 }
 
+// ---- Patrolling: bodies kept awake, casting every physics step ----
+// As enemies in a level: every box walks back and forth (its velocity set each step, so
+// it never sleeps) and casts its lines and circle in FixedUpdate. BM_PatrolFrame/N runs
+// the game's frames; BM_PatrolBaseline/N the same in raw Box2D.
+
+constexpr float kPatrolSpeed = 3.0f;
+constexpr int kPatrolSteps = 100; // steps each way
+
+float PatrolVelocity(std::uint64_t step, int i) {
+    return ((step + static_cast<std::uint64_t>(i) * 7) / kPatrolSteps) % 2 == 0 ? kPatrolSpeed : -kPatrolSpeed;
+}
+
+struct PatrolProbe : Behaviour {
+    int mask = 0, index = 0;
+    Rigidbody2D* body = nullptr;
+    std::uint64_t steps = 0;
+    void FixedUpdate() override {
+        const Vector2 v = body->velocity();
+        body->SetVelocity({PatrolVelocity(steps++, index), v.y});
+        const Vector2 p = transform().position().xy();
+        for (const Line& l : kBodyLines)
+            g_hits += static_cast<bool>(Physics2D::Linecast(p + l.from, p + l.to, mask));
+        g_hits += Physics2D::OverlapCircle(p + kBodyCircle, kBodyCircleRadius, mask) != nullptr;
+    }
+};
+
+struct PatrolScene {
+    Engine engine;
+    explicit PatrolScene(int n) {
+        Scene& scene = engine.scenes().NewEmptyScene("Patrol");
+        const int ground = LayerMask::NameToLayer("CapaSuelo");
+        const int mask = LayerMask::GetMask({"CapaSuelo"});
+        const float width = n * kSpacing + 40.0f;
+        GameObject* g = scene.CreateObject("Tilemap");
+        g->layer = ground;
+        g->transform().SetPosition({width * 0.5f - 20.0f, -1.0f, 0});
+        g->AddComponent<BoxCollider2D>()->SetSize({width, 2});
+        for (int i = 0; i < n; ++i) {
+            GameObject* b = scene.CreateObject("Box");
+            b->layer = LayerMask::NameToLayer("Enemigos");
+            b->transform().SetPosition({i * kSpacing, 0.5f, 0});
+            b->AddComponent<BoxCollider2D>();
+            auto* rb = b->AddComponent<Rigidbody2D>();
+            rb->SetFreezeRotation(true);
+            auto* probe = b->AddComponent<PatrolProbe>();
+            probe->mask = mask;
+            probe->index = i;
+            probe->body = rb;
+        }
+    }
+};
+
+struct RawPatrol {
+    b2World world{b2Vec2(0, -200.0f * kM)};
+    std::vector<b2Body*> boxes;
+    double accumulator = 0;
+    std::uint64_t steps = 0;
+    static constexpr uint16 kGround = 1 << 2, kEnemies = 1 << 4;
+    explicit RawPatrol(int n) {
+        const float width = n * kSpacing + 40.0f;
+        b2BodyDef gd;
+        gd.position = M({width * 0.5f - 20.0f, -1.0f});
+        b2PolygonShape gs;
+        gs.SetAsBox(width * 0.5f * kM, 1.0f * kM);
+        b2FixtureDef gf;
+        gf.shape = &gs;
+        gf.filter.categoryBits = kGround;
+        world.CreateBody(&gd)->CreateFixture(&gf);
+        b2PolygonShape unit;
+        unit.SetAsBox(0.5f * kM, 0.5f * kM);
+        for (int i = 0; i < n; ++i) {
+            b2BodyDef d;
+            d.type = b2_dynamicBody;
+            d.fixedRotation = true;
+            d.position = M({i * kSpacing, 0.5f});
+            b2FixtureDef f;
+            f.shape = &unit;
+            f.density = 1.0f / (kM * kM);
+            f.friction = 0.4f;
+            f.filter.categoryBits = kEnemies;
+            b2Body* b = world.CreateBody(&d);
+            b->CreateFixture(&f);
+            boxes.push_back(b);
+        }
+    }
+    bool Cast(b2Vec2 p, const Line& l) {
+        ClosestHit cb;
+        cb.mask = kGround;
+        world.RayCast(&cb, p + M(l.from), p + M(l.to));
+        return cb.hit != nullptr;
+    }
+    void Frame() {
+        accumulator += kFrame;
+        while (accumulator + 1e-7 >= kStep) {
+            accumulator -= kStep;
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                b2Body* b = boxes[i];
+                b->SetLinearVelocity({PatrolVelocity(steps, static_cast<int>(i)) * kM, b->GetLinearVelocity().y});
+                const b2Vec2 p = b->GetPosition();
+                for (const Line& l : kBodyLines)
+                    g_hits += Cast(p, l);
+                b2CircleShape circle;
+                circle.m_radius = kBodyCircleRadius * kM;
+                FirstOverlap q;
+                q.mask = kGround;
+                q.probe = &circle;
+                q.probeXf.Set(p + M(kBodyCircle), 0);
+                b2AABB box;
+                circle.ComputeAABB(&box, q.probeXf, 0);
+                world.QueryAABB(&q, box);
+                g_hits += q.found != nullptr;
+            }
+            ++steps;
+            world.Step(kStep, 8, 3);
+        }
+    }
+};
+
+void BM_PatrolFrame(benchmark::State& state) {
+    PatrolScene game(static_cast<int>(state.range(0)));
+    for (int i = 0; i < kWarmupFrames; ++i)
+        game.engine.Frame(kFrame);
+    const std::uint64_t before = lb::bench::AllocationCount();
+    for (auto _ : state)
+        game.engine.Frame(kFrame);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(lb::bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    benchmark::DoNotOptimize(g_hits);
+}
+
+void BM_PatrolBaseline(benchmark::State& state) {
+    auto raw = std::make_unique<RawPatrol>(static_cast<int>(state.range(0)));
+    for (int i = 0; i < kWarmupFrames; ++i)
+        raw->Frame();
+    const std::uint64_t before = lb::bench::AllocationCount();
+    for (auto _ : state)
+        raw->Frame();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(lb::bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    benchmark::DoNotOptimize(g_hits);
+}
+
 } // namespace
 
+BENCHMARK(BM_PatrolFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PatrolBaseline)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Box2DBaseline)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,35 @@ TEST(ScreensMenuFinNivel, TwoPressesSaveTheSameValues) {
     e.Btn("TxtMenuPrincipal").onClick.Invoke();
     e.Btn("TxtMenuPrincipal").onClick.Invoke();
     EXPECT_EQ(e.Saved()->Score(), 40);
+}
+
+// Totals near the 32-bit limit stay at it instead of wrapping to a negative score, and the
+// saved file reads back.
+TEST(ScreensMenuFinNivel, TotalsSaturateAtTheLargestValue) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* what;
+        std::int32_t score, items, enemies;
+        std::int32_t savedScore, savedItems, savedEnemies;
+    };
+    const Case cases[] = {
+        {"score at the edge", 2147483600, 0, 0, kMax, 5, 1},
+        {"items and enemies at the edge", 100, kMax - 2, kMax, 170, kMax, kMax},
+        {"just below the edge", kMax - 70, kMax - 5, kMax - 1, kMax, kMax, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EndScreen e;
+        e.Profile(1, c.score, c.items, c.enemies);
+        ASSERT_TRUE(e.f.Load(1));
+        e.Finish(40, 5, 1); // 40 + 3 lives x 10 = 70 points
+        e.Btn("TxtMenuPrincipal").onClick.Invoke();
+        const auto saved = e.Saved();
+        ASSERT_TRUE(saved) << "the saved profile reads back";
+        EXPECT_EQ(saved->Score(), c.savedScore);
+        EXPECT_EQ(saved->Items(), c.savedItems);
+        EXPECT_EQ(saved->Enemies(), c.savedEnemies);
+    }
 }
 
 struct ThresholdCase {

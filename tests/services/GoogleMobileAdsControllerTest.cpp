@@ -58,6 +58,34 @@ TEST_F(AdsTest, RewardedVideoWatchedToTheEndPostsExtraLifeOnce) {
     EXPECT_EQ(received.size(), 1u);
 }
 
+// The video outlives scenes; each scene's controller takes its handlers away with it, so
+// after any number of loads each event holds the current controller's one handler.
+TEST_F(AdsTest, EachSceneKeepsOneHandlerPerVideoEventAndTakesItAway) {
+    RewardBasedVideoAd& video = RewardBasedVideoAd::Instance();
+    const AdEvent* events[] = {&video.OnAdLoaded,  &video.OnAdFailedToLoad, &video.OnAdOpening,
+                               &video.OnAdStarted, &video.OnAdRewarded,     &video.OnAdClosed,
+                               &video.OnAdLeavingApplication};
+    for (int load = 0; load < 5; ++load) {
+        SCOPED_TRACE("load " + std::to_string(load));
+        ASSERT_TRUE(f.Load(1 + load % 2));
+        f.Frames(1);
+        for (const AdEvent* e : events) EXPECT_EQ(e->size(), 1u);
+    }
+    f.scene().Destroy(*f.scene().Find("Main Camera"));
+    f.Frames(1);
+    for (const AdEvent* e : events) EXPECT_EQ(e->size(), 0u) << "a destroyed controller leaves nothing behind";
+    // And the rewarded life still reaches the level of the latest scene only.
+    ASSERT_TRUE(f.Load(1));
+    f.Frames(1);
+    received.clear();
+    auto* probe = f.scene().CreateObject("Probe")->AddComponent<Behaviour>();
+    f.engine.notifications().AddObserver(*probe, "CambiarEstadoJuegoNotif", [this](const Notification& n) {
+        if (auto* e = std::any_cast<EstadoJuego>(&n.data)) received.push_back(*e);
+    });
+    ads().Display_RewardBasedVideoAd();
+    EXPECT_EQ(received, std::vector<EstadoJuego>{EstadoJuego::ExtraLife});
+}
+
 TEST_F(AdsTest, SettingsTurnAdvertsOff) {
     AdSettings off = saved;
     off.enabled = false;

@@ -97,7 +97,11 @@ void AudioSource::PlayOneShot(AudioClipRef other, float volumeScale) {
 
 bool AudioSource::isPlaying() const {
     if (paused_) return false;
-    return !SoundingVoices().empty();
+    if (hasMain_ && !Finished(main_) && PositionOf(main_) >= 0) return true;
+    Prune();
+    for (const auto& v : oneShots_)
+        if (PositionOf(v) >= 0) return true;
+    return false;
 }
 
 float AudioSource::time() const {
@@ -110,11 +114,16 @@ float AudioSource::time() const {
 
 std::vector<const AudioSource::Voice*> AudioSource::SoundingVoices() const {
     std::vector<const Voice*> out;
+    SoundingVoices(out);
+    return out;
+}
+
+void AudioSource::SoundingVoices(std::vector<const Voice*>& out) const {
+    out.clear();
     if (hasMain_ && !Finished(main_) && PositionOf(main_) >= 0) out.push_back(&main_);
     Prune();
     for (const auto& v : oneShots_)
         if (PositionOf(v) >= 0) out.push_back(&v);
-    return out;
 }
 
 void AudioListener::SetVolume(float v) { g_listenerVolume = Clamp01(v); }

@@ -67,6 +67,8 @@ public:
     };
     // Voices that are sounding now (started, not finished), in start order.
     std::vector<const Voice*> SoundingVoices() const;
+    // The same into `out` (cleared first), so a frame's pass reuses one list.
+    void SoundingVoices(std::vector<const Voice*>& out) const;
     static const std::vector<AudioSource*>& All();
 
 private:

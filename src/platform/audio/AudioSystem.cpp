@@ -37,7 +37,8 @@ void AudioSystem::Sync() {
         if (!src->isActiveAndEnabled()) continue;
         const bool paused = frozen || src->isPaused();
         const float base = src->mute ? 0.0f : src->volume * listener;
-        for (const AudioSource::Voice* v : src->SoundingVoices()) {
+        src->SoundingVoices(voices_);
+        for (const AudioSource::Voice* v : voices_) {
             const float volume =
                 base * v->volume * (v->music ? AudioListener::musicVolume() : AudioListener::effectsVolume());
             auto it = live_.find(v->id);

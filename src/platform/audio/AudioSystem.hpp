@@ -6,7 +6,10 @@
 #include "platform/EngineSystem.hpp"
 
 #include <cstdint>
+#include "platform/audio/AudioSource.hpp"
+
 #include <map>
+#include <vector>
 #include <memory>
 
 namespace lb {
@@ -34,6 +37,7 @@ private:
     };
     std::unique_ptr<Mixer> mixer_;
     std::map<std::uint64_t, Live> live_;
+    std::vector<const AudioSource::Voice*> voices_; // one source's at a time, reused
 };
 
 // Adds the AudioSystem to the engine: the SDL2_mixer device unless headless or the audio

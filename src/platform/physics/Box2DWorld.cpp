@@ -387,7 +387,26 @@ void Box2DWorld::Step(float dt) {
     contacts_.Deliver();
 }
 
+void Box2DWorld::SyncLayers() {
+    if (layerEpoch_ == LayerValue::epoch()) return;
+    layerEpoch_ = LayerValue::epoch();
+    for (Collider2D* c : colliders_) {
+        ColliderFixtures& fx = *c->fx_;
+        const int layer = c->gameObject().layer;
+        if (layer == fx.layer) continue;
+        fx.layer = layer;
+        // Pairs already found keep their contact until refiltered; SetFilterData does it.
+        for (int k = 0; k < fx.count; ++k) {
+            b2Fixture* f = fx.pool[static_cast<size_t>(k)]->fixture;
+            b2Filter filter = f->GetFilterData();
+            filter.groupIndex = static_cast<int16>(layer);
+            f->SetFilterData(filter);
+        }
+    }
+}
+
 void Box2DWorld::SyncBeforeStep(float dt) {
+    SyncLayers();
     for (Rigidbody2D* rb : bodies_) {
         Transform& t = rb->transform();
         const std::uint64_t sig = ChainSig(&t);
@@ -424,12 +443,6 @@ void Box2DWorld::SyncBeforeStep(float dt) {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider2D& c = *colliders_[i];
         ColliderFixtures& fx = *c.fx_;
-        const int layer = c.gameObject().layer;
-        if (layer != fx.layer) {
-            fx.layer = layer;
-            for (int k = 0; k < fx.count; ++k)
-                fx.pool[static_cast<size_t>(k)]->fixture->Refilter();
-        }
         if (!fx.tracked || !fx.body) continue;
         if (fx.ownBody) {
             const std::uint64_t sig = ChainSig(&c.transform());

@@ -40,7 +40,11 @@ public:
     void RebuildCollider(Collider2D& c);
     void ApplyColliderMaterial(Collider2D& c);
 
-    const PhysicsQueries& queries() const { return queries_; }
+    // Queries see each collider's current layer.
+    const PhysicsQueries& queries() {
+        SyncLayers();
+        return queries_;
+    }
 
     Vector2 gravity() const { return settings_.gravity; }
     void SetGravity(Vector2 g);
@@ -48,6 +52,8 @@ public:
     void SetLayersCollide(int a, int b, bool collide);
 
 private:
+    // Copies changed object layers into the fixtures (only after some layer changed).
+    void SyncLayers();
     void SyncBeforeStep(float dt);
     void WakeBodiesUnder(const b2Body& moved);
     void WriteBack();
@@ -78,6 +84,7 @@ private:
     ContactEvents contacts_;
     b2World world_;
     PhysicsQueries queries_;
+    std::uint64_t layerEpoch_ = ~std::uint64_t{0};
     KinematicTriggers kinematicTriggers_;
 };
 

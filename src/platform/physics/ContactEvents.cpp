@@ -9,8 +9,9 @@
 namespace lb {
 
 bool ContactEvents::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    const int la = EntryOf(a)->collider->gameObject().layer;
-    const int lb = EntryOf(b)->collider->gameObject().layer;
+    // Layers ride in the filter data, brought up to date before every step.
+    const int la = a->GetFilterData().groupIndex;
+    const int lb = b->GetFilterData().groupIndex;
     return (settings_->CollisionMask(la) & LayerBit(lb)) != 0;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/physics/FixtureBuilder.hpp"
 
+#include "platform/GameObject.hpp"
+
 #include "platform/physics/ShapeGeometry.hpp"
 
 #include <algorithm>
@@ -114,6 +116,9 @@ void FixtureBuilder::Add(const b2Shape& shape, const b2PolygonShape* nominal) {
     def.friction = c_.friction();
     def.restitution = c_.bounciness();
     def.isSensor = c_.isTrigger();
+    // The layer rides in the filter (our contact filter reads it; Box2D's group rule is not
+    // used), so queries test it without reaching the collider's object.
+    def.filter.groupIndex = static_cast<int16>(static_cast<int>(c_.gameObject().layer));
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&e);
     e.fixture = fx_.body->CreateFixture(&def);
     ++fx_.count;

@@ -24,8 +24,8 @@ struct LineQuery {
 
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
         const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+        if (!(mask & LayerBit(proxy->fixture->GetFilterData().groupIndex))) return -1.0f;
         const FixtureEntry* e = EntryOf(proxy->fixture);
-        if (!(mask & LayerBit(e->collider->gameObject().layer))) return -1.0f;
         const b2Transform& xf = proxy->fixture->GetBody()->GetTransform();
         const b2Shape* shape = e->QueryShape();
         // Ray casts do not report shapes they start in; a point test does.
@@ -55,8 +55,8 @@ struct ShapeQuery {
 
     bool QueryCallback(int32 proxyId) {
         const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+        if (!(mask & LayerBit(proxy->fixture->GetFilterData().groupIndex))) return true;
         const FixtureEntry* e = EntryOf(proxy->fixture);
-        if (!(mask & LayerBit(e->collider->gameObject().layer))) return true;
         const b2Transform& xf = proxy->fixture->GetBody()->GetTransform();
         const b2Shape* shape = e->QueryShape();
         const bool overlaps = probe ? b2TestOverlap(probe, 0, shape, proxy->childIndex, probeXf, xf)

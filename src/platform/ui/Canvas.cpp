@@ -130,13 +130,19 @@ void Canvas::CollectGraphics(std::vector<Graphic*>& out) const { Collect(transfo
 
 std::vector<Canvas*> Canvas::SortedCanvases() {
     std::vector<Canvas*> out;
+    SortedCanvases(out);
+    return out;
+}
+
+void Canvas::SortedCanvases(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : LiveCanvases())
         if (c->isSortingCanvas() && c->isShown()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // Sequences are unique, so this order is total: no stable sort (and its buffer) needed.
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->sequence_ < b->sequence_;
     });
-    return out;
 }
 
 void CanvasScaler::Load(Fields& f) {

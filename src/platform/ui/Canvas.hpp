@@ -62,6 +62,8 @@ public:
     void CollectGraphics(std::vector<Graphic*>& out) const;
     // Shown sorting canvases, bottom first: by sortingOrder, then creation order.
     static std::vector<Canvas*> SortedCanvases();
+    // The same into `out` (cleared first): a frame's drawing reuses one list.
+    static void SortedCanvases(std::vector<Canvas*>& out);
     // Keeps a ScreenSpaceCamera canvas in front of the camera now (also done every frame).
     void FollowCamera();
 

@@ -92,7 +92,14 @@ void* FontLibrary::Get(const std::string& file, int size, bool bold) {
     return f;
 }
 
+namespace {
+unsigned g_fontGeneration = 1;
+}
+
+unsigned FontLibrary::generation() { return g_fontGeneration; }
+
 void FontLibrary::Shutdown() {
+    ++g_fontGeneration;
     Open().Close();
     Failed().clear();
 }

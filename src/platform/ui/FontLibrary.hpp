@@ -15,6 +15,8 @@ public:
     // `file` empty: the default font. Fonts stay open until Shutdown.
     static void* Get(const std::string& file, int size, bool bold);
     static void Shutdown();
+    // Changes when fonts are closed (Shutdown): fonts remembered elsewhere are gone.
+    static unsigned generation();
 };
 
 } // namespace lb

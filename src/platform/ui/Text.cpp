@@ -141,14 +141,25 @@ void Text::Load(Fields& f) {
 
 void Text::OnDestroy() { cache_.reset(); }
 
+void* Text::Font() const {
+    if (fontGeneration_ != FontLibrary::generation() || fontSize_ != fontSize || fontBold_ != bold || fontFile_ != font) {
+        font_ = FontLibrary::Get(font, fontSize, bold);
+        fontGeneration_ = FontLibrary::generation();
+        fontSize_ = fontSize;
+        fontBold_ = bold;
+        fontFile_ = font;
+    }
+    return font_;
+}
+
 std::vector<std::string> Text::Lines() const {
-    auto* f = static_cast<TTF_Font*>(FontLibrary::Get(font, fontSize, bold));
+    auto* f = static_cast<TTF_Font*>(Font());
     const int maxW = static_cast<int>(std::floor(LayoutRectOf(gameObject()).w + 0.5f));
     return WrapLines(f, text, wrap, maxW);
 }
 
 Vector2 Text::PreferredSize() const {
-    auto* f = static_cast<TTF_Font*>(FontLibrary::Get(font, fontSize, bold));
+    auto* f = static_cast<TTF_Font*>(Font());
     if (!f) return {0, 0};
     const auto lines = Lines();
     int w = 0;
@@ -160,7 +171,7 @@ Vector2 Text::PreferredSize() const {
 void Text::Draw(UiPainter& painter) {
     if (text.empty()) return;
     SDL_Renderer* r = painter.sdl();
-    auto* f = static_cast<TTF_Font*>(FontLibrary::Get(font, fontSize, bold));
+    auto* f = static_cast<TTF_Font*>(Font());
     if (!r || !f) return;
     const int wrapWidth = wrap ? static_cast<int>(std::floor(LayoutRectOf(gameObject()).w + 0.5f)) : 0;
 

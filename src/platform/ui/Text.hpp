@@ -45,6 +45,14 @@ public:
 private:
     struct Cache;
     std::shared_ptr<Cache> cache_;
+    // The font last looked up, kept while its file, size, weight and the library's fonts
+    // stay the same: finding the default font asks the file system.
+    void* Font() const;
+    mutable void* font_ = nullptr;
+    mutable std::string fontFile_;
+    mutable int fontSize_ = -1;
+    mutable bool fontBold_ = false;
+    mutable unsigned fontGeneration_ = 0;
     int renderCount_ = 0;
 };
 

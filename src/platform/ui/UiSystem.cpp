@@ -37,11 +37,11 @@ void UiSystem::Draw() {
     if (!r) return;
     UiPainter::BeginFrame(r);
     UiPainter painter(r);
-    std::vector<Graphic*> graphics;
-    for (Canvas* c : Canvas::SortedCanvases()) {
-        graphics.clear();
-        c->CollectGraphics(graphics);
-        for (Graphic* g : graphics)
+    Canvas::SortedCanvases(canvases_);
+    for (Canvas* c : canvases_) {
+        graphics_.clear();
+        c->CollectGraphics(graphics_);
+        for (Graphic* g : graphics_)
             if (g->isActiveAndEnabled()) g->Draw(painter);
     }
 }

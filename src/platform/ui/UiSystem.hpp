@@ -4,11 +4,15 @@
 // events and widget state work.
 #include "platform/EngineSystem.hpp"
 
+#include <vector>
+
 struct SDL_Renderer;
 
 namespace lb {
 
 class Engine;
+class Canvas;
+class Graphic;
 
 class UiSystem final : public EngineSystem {
 public:
@@ -29,6 +33,9 @@ public:
 
 private:
     SDL_Renderer* renderer_ = nullptr;
+    // Reused by every frame's drawing.
+    std::vector<Canvas*> canvases_;
+    std::vector<Graphic*> graphics_;
 };
 
 // Adds the event system and the UI system to the engine unless it has them; call it once
