@@ -1,5 +1,6 @@
 #include "character/AnimacionBtnSalto.hpp"
 #include "character/BotonesControl.hpp"
+#include "character/Btns_Der_izq.hpp"
 #include "character/EfectoParallax.hpp"
 #include "character/Personaje.hpp"
 #include "character/SeguimientoPer.hpp"
@@ -11,7 +12,12 @@
 #include "platform/physics/LayerMask.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/ScrollingBackground.hpp"
+#include "platform/Log.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Joystick.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
 #include "platform/ui/PointerEvent.hpp"
 
 #include <gtest/gtest.h>
@@ -241,19 +247,93 @@ TEST_F(PersonajeTest, TouchButtonsSendByTag) {
     bc->OnPointerDown(none); // empty screen: nothing, no crash
 }
 
-TEST_F(PersonajeTest, JumpHintStopsBlinkingOnceJumpIsPressed) {
+TEST_F(PersonajeTest, JumpHintBlinksUntilTheFirstJumpPressThenNeverAgain) {
+    // The hint as the control canvas has it: an image to light and a text to show.
     auto* hintObj = f.scene().CreateObject("Hint");
+    EnsureRectTransform(*hintObj);
+    GameObject* imgObj = f.scene().CreateObject("BtnImagen", &hintObj->transform());
+    EnsureRectTransform(*imgObj);
+    auto* img = imgObj->AddComponent<Image>();
+    GameObject* txtObj = f.scene().CreateObject("BtnTexto", &hintObj->transform());
+    EnsureRectTransform(*txtObj);
+    auto* txt = txtObj->AddComponent<Text>();
     auto* hint = hintObj->AddComponent<AnimacionBtnSalto>();
-    f.Frames(2);
-    EXPECT_FALSE(hint->iluminado);
+    f.Frames(1);
+    ASSERT_EQ(hint->btn_saltar.get(), img);
+    ASSERT_EQ(hint->txt_saltar.get(), txt);
+    auto shown = [&] { return img->color.a > 0; };
+    // 1.2 s hidden, 1.2 s shown, over and over; the colour is (255, 255, 100) at alpha 100.
+    struct Sample {
+        float at;
+        bool lit;
+    };
+    float now = 1.0f / 60;
+    for (const Sample s : {Sample{0.6f, false}, Sample{1.8f, true}, Sample{3.0f, false}, Sample{4.2f, true}}) {
+        f.Seconds(s.at - now);
+        now = s.at;
+        SCOPED_TRACE(s.at);
+        EXPECT_EQ(shown(), s.lit);
+        EXPECT_EQ(txt->enabled(), s.lit);
+    }
+    EXPECT_NEAR(img->color.a, 100 / 255.0f, 1e-3);
+    EXPECT_NEAR(img->color.b, 100 / 255.0f, 1e-3);
+    EXPECT_EQ(img->color.r, 1.0f);
+    // A press elsewhere changes nothing; the jump button's press puts it out at once, for good.
+    GameObject* other = f.scene().CreateObject("Disparar");
+    other->tag = "BtnDisparar";
+    PointerEvent elsewhere;
+    elsewhere.pointerEnter = other;
+    hint->OnPointerDown(elsewhere);
+    EXPECT_FALSE(hint->saltado);
+    EXPECT_TRUE(shown());
     GameObject* btn = f.scene().CreateObject("Btn");
-    btn->tag = "Saltar";
+    btn->tag = "BtnSaltar";
     PointerEvent e;
     e.pointerEnter = btn;
     hint->OnPointerDown(e);
     EXPECT_TRUE(hint->saltado);
-    f.Seconds(6);
-    EXPECT_FALSE(hint->iluminado && !hint->saltado);
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(txt->enabled());
+    int litFrames = 0;
+    for (int i = 0; i < 6 * 60; ++i) {
+        f.Frames(1);
+        if (shown() || txt->enabled()) ++litFrames;
+    }
+    EXPECT_EQ(litFrames, 0) << "the hint came back after the first jump press";
+}
+
+// The left and right buttons: a press writes the "---> Down" line with the selected
+// button's tag and moves nothing; lifting the finger off, or sliding it off, an arrow button
+// stops the hero; other selected objects stop nothing.
+TEST_F(PersonajeTest, ArrowButtonsLogThePressAndStopOnClickOrExit) {
+    EventSystem* events = EventSystem::current();
+    ASSERT_NE(events, nullptr);
+    auto* obj = f.scene().CreateObject("BtnsDerIzq");
+    auto* btns = obj->AddComponent<Btns_Der_izq>();
+    f.Frames(1);
+    struct Case {
+        const char* tag;
+        bool stops;
+    };
+    for (const Case c : {Case{"Derecha", true}, Case{"Izquierda", true}, Case{"BtnSaltar", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.tag);
+        GameObject* sel = f.scene().CreateObject(std::string("Sel") + c.tag);
+        sel->tag = c.tag;
+        events->SetSelectedGameObject(sel);
+        const Vector2 before = f.body().velocity();
+        Log::StartCapture();
+        btns->OnPointerDown(PointerEvent{});
+        const std::vector<std::string> lines = Log::StopCapture();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], std::string("---> Down") + c.tag);
+        EXPECT_EQ(f.body().velocity().x, before.x) << "a press moves nothing";
+        for (bool exit : {false, true}) {
+            f.hero().derecha = f.hero().izquierda = true;
+            if (exit) btns->OnPointerExit(PointerEvent{});
+            else btns->OnPointerClick(PointerEvent{});
+            EXPECT_EQ(!f.hero().derecha && !f.hero().izquierda, c.stops) << (exit ? "exit" : "click");
+        }
+    }
 }
 
 TEST_F(PersonajeTest, CameraFollowsOnlyHorizontallyAndParallaxScrollsPerFrame) {

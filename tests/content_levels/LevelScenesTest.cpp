@@ -135,4 +135,25 @@ TEST_F(ContentLevels, WithNoInputTheBatteryTakesEveryLifeAndNothingElseDoes) {
                 0.01f);
 }
 
+// The start of every level is safe: with no input nothing reaches the hero there (no enemy
+// walks up, nothing falls on it) before the first battery runs out.
+TEST_F(ContentLevels, EveryLevelsStartIsSafeUntilTheBatteryRunsOut) {
+    LevelRun probe;
+    const int levels = probe.sceneCount() - 2; // the title first, the tutorial last
+    for (int index = 1; index <= levels; ++index) {
+        LevelRun run;
+        ASSERT_TRUE(run.Load(index));
+        SCOPED_TRACE(run.scene().name());
+        auto* lm = run.Component<LevelManager>("LevelManager");
+        GameObject* hero = run.scene().Find("PersonajeBrizno");
+        ASSERT_TRUE(lm && hero);
+        const float startX = lm->tranCheckPoint->position().x;
+        run.Frames(6000); // a full battery lasts about 102 s
+        EXPECT_EQ(lm->numVidas, 3);
+        EXPECT_TRUE(lm->vivo);
+        EXPECT_FLOAT_EQ(lm->barraVida->Size(), 1.0f) << "nothing hurt the hero";
+        EXPECT_NEAR(hero->transform().position().x, startX, 0.01f);
+    }
+}
+
 } // namespace

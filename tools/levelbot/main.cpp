@@ -17,7 +17,8 @@
 //                          hop2 adds the air jump at the top of the first
 //   tap X Y                a tap at screen pixels of the 1280x720 view
 //   swipe                  a swipe across the view (closes a message panel)
-//   auto [off|noair]       the autopilot: jump at ground ends and walls ahead, air jump
+//   auto [off|noair]       the autopilot: jump at ground ends, walls and hazards ahead, shoot
+//                          at enemies ahead, air jump
 //                          over wide gaps (until "auto off"; "noair" keeps to single jumps)
 //   header TEXT            a comment line for the top of the script
 // Conditions: x>V x<V y>V y<V vy>V vy<V ground air carried stowed over held (a panel
@@ -27,6 +28,7 @@
 // then replays the written script through the game itself to check it wins the same way.
 #include "app/InitialPlayer.hpp"
 #include "app/RegisterAllComponents.hpp"
+#include "character/MuertePlayer.hpp"
 #include "character/Personaje.hpp"
 #include "level/LevelManager.hpp"
 #include "persistence/AccesoFicheros.hpp"
@@ -41,6 +43,7 @@
 #include "platform/content/ContentLoader.hpp"
 #include "platform/content/InputReplay.hpp"
 #include "platform/content/InputScript.hpp"
+#include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Physics2D.hpp"
 #include "platform/physics/PhysicsSettings.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
@@ -217,6 +220,27 @@ struct Autopilot {
     float takeoffFeet = 0;
     bool airUsed = false;
     bool airJumps = true;
+    float hazardReach = 4.5f;
+
+    // Whether to shoot this frame: an enemy ahead at body height, within range; a shot every
+    // eighth frame while it stays there.
+    int fireWait = 0;
+    bool Fire(World& w, float dir) {
+        GameObject* hero = w.hero();
+        if (!on || !hero || dir == 0) return false;
+        if (LevelManager* lm = w.lm(); lm && (lm->reviviendo || !lm->vivo)) return false;
+        if (fireWait > 0) {
+            --fireWait;
+            return false;
+        }
+        const Vector3 pos = hero->transform().position();
+        const float y = pos.y - 0.6f;
+        const RaycastHit2D h = Physics2D::Linecast(Vector2{pos.x + dir * 1.5f, y}, Vector2{pos.x + dir * 34.0f, y},
+                                                   LayerMask::GetMask({"CapaSuelo"}));
+        if (!h || !h.collider->CompareTag("Enemigo")) return false;
+        fireWait = 8;
+        return true;
+    }
 
     // Whether to press jump this frame.
     bool Decide(World& w, float dir) {
@@ -237,7 +261,12 @@ struct Autopilot {
             const bool drop = !Physics2D::Linecast(ahead, {ahead.x, feet - 3.0f}, ground);
             const Vector2 from{pos.x + dir * 1.1f, feet + 1.2f};
             const bool wall = static_cast<bool>(Physics2D::Linecast(from, {pos.x + dir * 2.6f, feet + 1.2f}, ground));
-            if (drop || wall) {
+            // A hazard standing ahead (spikes, glass, a loudspeaker, a neon ray): over it.
+            const Vector2 eye{pos.x + dir * 1.0f, feet + 0.8f};
+            const RaycastHit2D h =
+                Physics2D::Linecast(eye, {pos.x + dir * hazardReach, feet + 0.8f}, LayerMask::GetMask({"Default"}));
+            const bool hazard = h && h.collider->gameObject().GetComponent<MuertePlayer>();
+            if (drop || wall || hazard) {
                 inJump = true;
                 takeoffFeet = feet;
                 return true;
@@ -460,6 +489,15 @@ int main(int argc, char** argv) {
             emit(key(frame + 1, false, Key::Space), "");
             now.Add(key(frame, true, Key::Space));
             pending.push_back(key(frame + 1, false, Key::Space));
+        }
+        const bool jHeld = std::any_of(pending.begin(), pending.end(), [](const ScriptEvent& e) {
+            return e.action == ScriptEvent::Action::Up && e.key == Key::J;
+        });
+        if (!jHeld && pilot.Fire(w, axisNow)) {
+            emit(key(frame, true, Key::J), "autopilot shot");
+            emit(key(frame + 1, false, Key::J), "");
+            now.Add(key(frame, true, Key::J));
+            pending.push_back(key(frame + 1, false, Key::J));
         }
         InputReplay(now).Feed(engine.input(), frame);
         engine.Frame(1.0f / 60.0f);

@@ -95,8 +95,10 @@ void PoseInterpolator::BeginFrame(const std::vector<Transform*>& bodies, Transfo
         }
         maxShift_ = std::max(maxShift_, Vector2::Distance(a.from, a.to));
     }
-    if (active_.size() > kLinearSearchMax)
-        for (std::size_t i = 0; i < active_.size(); ++i) activeIndex_.emplace(active_[i].transform, i);
+    if (active_.size() > kLinearSearchMax) {
+        for (std::size_t i = 0; i < active_.size(); ++i) activeIndex_.emplace_back(active_[i].transform, i);
+        std::sort(activeIndex_.begin(), activeIndex_.end());
+    }
 }
 
 bool PoseInterpolator::Correct(const Transform& t, Pose2D& pose) const {
@@ -106,8 +108,10 @@ bool PoseInterpolator::Correct(const Transform& t, Pose2D& pose) const {
         if (activeIndex_.empty()) {
             for (const Active& c : active_)
                 if (c.transform == a) found = &c;
-        } else if (auto it = activeIndex_.find(a); it != activeIndex_.end()) {
-            found = &active_[it->second];
+        } else {
+            auto it = std::lower_bound(activeIndex_.begin(), activeIndex_.end(), a,
+                                       [](const auto& e, const Transform* t) { return e.first < t; });
+            if (it != activeIndex_.end() && it->first == a) found = &active_[it->second];
         }
         if (found) {
             const Active& c = *found;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace lb {
@@ -59,7 +60,9 @@ private:
 
     std::unordered_map<const Transform*, Track> tracks_;
     std::vector<Active> active_;
-    std::unordered_map<const Transform*, std::size_t> activeIndex_; // when there are many
+    // When there are many: (transform, index into active_) sorted by transform, kept in a
+    // reused vector so a drawn frame allocates nothing.
+    std::vector<std::pair<const Transform*, std::size_t>> activeIndex_;
     std::uint64_t steps_ = 0;
     float maxShift_ = 0;
     const Transform* camera_ = nullptr;

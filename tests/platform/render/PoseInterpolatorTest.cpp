@@ -4,6 +4,8 @@
 #include "platform/render/PoseInterpolator.hpp"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace lb {
 namespace {
@@ -45,6 +47,23 @@ TEST_F(RenderInterpolationTest, BodyIsDrawnBetweenItsLastTwoSteps) {
     }
     // Game logic still reads the step pose.
     EXPECT_EQ(body_->position().x, 2);
+}
+
+// Past a handful of moving bodies the lookup goes through an index: every body (and what
+// hangs under it) still finds its own correction, and a transform that is not tracked none.
+TEST_F(RenderInterpolationTest, ManyMovingBodiesEachFindTheirOwnCorrection) {
+    std::vector<Transform*> bodies;
+    for (int i = 0; i < 20; ++i) bodies.push_back(&scene_->CreateObject("B" + std::to_string(i))->transform());
+    Transform* rider = &scene_->CreateObject("Rider", bodies[13])->transform();
+    for (int i = 0; i < 20; ++i) bodies[static_cast<std::size_t>(i)]->SetPosition({0, static_cast<float>(i), 0});
+    poses_.RecordStep(bodies);
+    for (int i = 0; i < 20; ++i) bodies[static_cast<std::size_t>(i)]->SetPosition({static_cast<float>(i), static_cast<float>(i), 0});
+    poses_.RecordStep(bodies);
+    poses_.BeginFrame({}, nullptr, 0.5f);
+    for (int i = 0; i < 20; ++i) EXPECT_NEAR(Drawn(*bodies[static_cast<std::size_t>(i)]).x, i * 0.5f, 1e-5f) << i;
+    EXPECT_NEAR(Drawn(*rider).x, 13 * 0.5f, 1e-5f);
+    Pose2D still = Pose2D::Of(*camera_);
+    EXPECT_FALSE(poses_.Correct(*camera_, still));
 }
 
 TEST_F(RenderInterpolationTest, SpinIsInterpolatedToo) {
