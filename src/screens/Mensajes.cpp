@@ -41,7 +41,7 @@ constexpr Destacado kDestacados[] = {
 constexpr int kSinObjeto = 28; // the level whose message shows no copy
 
 // Where the copy stands: above the panel's centre, between the title and the text.
-constexpr float kAlturaCopia = 8.5f;
+constexpr float kAlturaCopia = 7.0f;
 // Drawn over the panel's picture, which is drawn over the level.
 constexpr int kOrdenCopia = 61;
 
@@ -116,6 +116,7 @@ void Mensajes::Awake() {
     Scene& scene = gameObject().scene();
     levelManager = LevelManager::Find();
     if (GameObject* info = scene.Find("CanvasInfo")) estadist = info->GetComponent<EstadistJuego>();
+    if (GameObject* control = scene.Find("CanvasControl")) canvasControl = control->GetComponent<Canvas>();
     if (Canvas* c = gameObject().GetComponentInChildren<Canvas>(true)) {
         canMensaje = c;
         c->sortingOrder = 4;
@@ -196,6 +197,8 @@ void Mensajes::MostrarMensaje() {
     if (levelManager) levelManager->RetenerJuego();
     dateTimeToSend = Engine::Current().time().time();
     abierto = true;
+    controlOculto = canvasControl && canvasControl->enabled();
+    if (controlOculto) canvasControl->SetEnabled(false);
     if (canMensaje) {
         canMensaje->gameObject().SetActive(true);
         canMensaje->renderMode = RenderMode::ScreenSpaceCamera;
@@ -286,6 +289,8 @@ void Mensajes::Cerrar() {
         canMensaje->renderMode = RenderMode::ScreenSpaceCamera;
         canMensaje->gameObject().SetActive(false);
     }
+    if (controlOculto && canvasControl) canvasControl->SetEnabled(true);
+    controlOculto = false;
     if (levelManager) levelManager->SoltarJuego();
     if (estadist) estadist->SumarTiempoInactivo(Engine::Current().time().time() - dateTimeToSend);
 }

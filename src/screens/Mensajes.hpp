@@ -49,6 +49,9 @@ public:
     double dateTimeToSend = 0; // game time at which the panel opened
     std::string nombre;
     bool abierto = false;
+    // The touch controls, put away while the panel is up (they would draw over it).
+    Ref<Canvas> canvasControl;
+    bool controlOculto = false;
 
     std::string_view TypeName() const override { return "Mensajes"; }
     void Load(Fields& f) override;

@@ -2,6 +2,7 @@
 
 #include "platform/ComponentRegistry.hpp"
 #include "screens/CerrarCanvasDesl.hpp"
+#include "screens/IndicadorObjetivo.hpp"
 #include "screens/Mensajes.hpp"
 #include "screens/MenuGameOver.hpp"
 #include "screens/MenuItemCompleted.hpp"
@@ -20,6 +21,7 @@ void RegisterScreenComponents() {
     r.Add<CerrarCanvasDesl>("CerrarCanvasDesl");
     r.Add<Pausa>("Pausa");
     r.Add<MenuPausa>("MenuPausa");
+    r.Add<IndicadorObjetivo>("IndicadorObjetivo");
 }
 
 } // namespace lb

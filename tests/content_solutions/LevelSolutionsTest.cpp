@@ -25,6 +25,9 @@ struct Level {
     int levelSaved;
     std::string nextScene;
     bool last; // the last level of the build list: the credits, then the title through "Menu"
+    // The tutorial: safe (no battery pressure), and the script collects every wifi and
+    // swipes the every-wifi panel away.
+    bool tutorial = false;
 };
 
 // The battery left at the plug-in on the way a good player takes: the pressure of the level.
@@ -119,6 +122,12 @@ TEST_P(EveryLevel, SolutionWinsSavesAndLoadsWhatFollows) { ExpectSolutionWins(*t
 INSTANTIATE_TEST_SUITE_P(ContentSolutions, EveryLevel, ::testing::ValuesIn(LevelsOfTheBuild()),
                          [](const ::testing::TestParamInfo<Level>& info) { return info.param.scene; });
 
+// The tutorial, finished by a new player at level 1: the profile keeps level 1, and its
+// next button starts the game at scene 1.
+TEST_F(ContentSolutions, TutorialSolutionWinsKeepsLevelOneAndStartsTheGame) {
+    ExpectSolutionWins(*this, {"Tutorial", 1, 1, "Nivel_1", false, true});
+}
+
 void ExpectSolutionWins(ContentSolutions& t, const Level& level) {
     const std::string solution = ContentSolutions::SolutionPath(level.scene);
     ASSERT_TRUE(std::filesystem::is_regular_file(solution)) << solution;
@@ -142,11 +151,17 @@ void ExpectSolutionWins(ContentSolutions& t, const Level& level) {
     ASSERT_TRUE(won["lives"].is_number() && won["score"].is_number() && won["items"].is_number());
     EXPECT_GE(won["lives"].get<int>(), 1);
     ASSERT_TRUE(won["battery"].is_number());
-    EXPECT_GE(won["battery"].get<float>(), kBatteryLeftMin) << "too close a run for the solution";
-    EXPECT_LE(won["battery"].get<float>(), kBatteryLeftMax) << "the battery puts no pressure on the level";
+    if (!level.tutorial) {
+        EXPECT_GE(won["battery"].get<float>(), kBatteryLeftMin) << "too close a run for the solution";
+        EXPECT_LE(won["battery"].get<float>(), kBatteryLeftMax) << "the battery puts no pressure on the level";
+    }
     EXPECT_GT(won["items"].get<int>(), 0) << "the road passes wifi signals";
-    EXPECT_LT(won["items"].get<int>(), won["itemsTotal"].get<int>())
-        << "all of them would open the items-completed panel, which the script does not close";
+    if (level.tutorial) {
+        EXPECT_EQ(won["items"], won["itemsTotal"]);
+    } else {
+        EXPECT_LT(won["items"].get<int>(), won["itemsTotal"].get<int>())
+            << "all of them would open the items-completed panel, which the script does not close";
+    }
     EXPECT_EQ(saved, std::to_string(before.level) + "|" + std::to_string(kScoreBefore) + "|" +
                          std::to_string(kItemsBefore) + "|" + std::to_string(kEnemiesBefore))
         << "nothing is saved before the button";

@@ -1,6 +1,7 @@
 #pragma once
-// Scene files: {"version": 1, "objects": [object, ...]} (objects as ObjectBuilder.hpp
-// describes them). References between objects are resolved once every object exists.
+// Scene files: {"version": 1, "map": "maps/NAME.tmx", "objects": [object, ...]} (objects as
+// ObjectBuilder.hpp describes them; "map" is optional and loads that Tiled map first).
+// References between objects are resolved once every object exists.
 #include <string>
 
 namespace lb {

@@ -242,4 +242,24 @@ TEST_F(ContentTmx, BadMapsNameFileObjectAndField) {
         << error;
 }
 
+TEST_F(ContentTmx, AJsonSceneCanStandOnAMapOfTheAssets) {
+    std::string error;
+    const std::string scene = Write("showcase.json", R"({"version": 1, "map": "maps/Ground.tmx",
+        "objects": [{"name": "Exhibit", "position": [3, 4, 0]}]})");
+    ASSERT_TRUE(engine.scenes().LoadFileNow(scene, error)) << error;
+    EXPECT_NE(Find("TilemapSuelo"), nullptr);
+    ASSERT_NE(Find("Exhibit"), nullptr);
+    EXPECT_FLOAT_EQ(Find("Exhibit")->transform().position().x, 3);
+
+    // Only a map under the assets folder, named the way the build list names maps.
+    for (const char* bad : {R"("../content/maps/Ground.tmx")", R"("/etc/passwd.tmx")", R"("maps/Ground.json")",
+                            R"(3)", R"("")"}) {
+        SCOPED_TRACE(bad);
+        const std::string path =
+            Write("bad.json", std::string(R"({"version": 1, "map": )") + bad + R"(, "objects": []})");
+        EXPECT_FALSE(engine.scenes().LoadFileNow(path, error));
+        EXPECT_NE(error.find("field \"map\""), std::string::npos) << error;
+    }
+}
+
 } // namespace
