@@ -4,6 +4,7 @@
 #include "app/InitialPlayer.hpp"
 #include "platform/App.hpp"
 #include "app/RegisterAllComponents.hpp"
+#include "menus/Opciones.hpp"
 #include "platform/AtomicFile.hpp"
 #include "platform/Engine.hpp"
 #include "platform/FileCheck.hpp"
@@ -135,6 +136,8 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
     engine.input().bindings().Load(app.prefs());
     RemoveStaleTemporaries(dataDir);
     if (!cl.lang.empty()) app.SetLanguage(cl.lang);
+    // The player's volumes, window and language; --lang wins over the stored language.
+    Opciones::AplicarAlArrancar(!cl.lang.empty());
     if (cl.seed) engine.Seed(*cl.seed);
 
     RegisterAllComponents();

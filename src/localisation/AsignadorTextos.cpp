@@ -39,12 +39,34 @@ void AsignadorTextos::ReadKey(Fields& f, std::string_view field, TextKey& key) {
     key = *found;
 }
 
+namespace {
+std::vector<AsignadorTextos*>& Live() {
+    static std::vector<AsignadorTextos*> all;
+    return all;
+}
+} // namespace
+
+AsignadorTextos::AsignadorTextos() { Live().push_back(this); }
+AsignadorTextos::~AsignadorTextos() { std::erase(Live(), this); }
+
 void AsignadorTextos::Awake() {
+    if (Text* text = GetComponent<Text>()) spanishText_ = text->text;
+    else if (Image* image = GetComponent<Image>()) spanishSprite_ = image->sprite;
+    awake_ = true;
+    Reaplicar();
+}
+
+void AsignadorTextos::Reaplicar() {
+    if (!awake_) return;
     if (Text* text = GetComponent<Text>()) {
-        text->text = ControladorDiccionarios::ObtenerTexto(textKey, text->text);
+        text->text = ControladorDiccionarios::ObtenerTexto(textKey, spanishText_);
     } else if (Image* image = GetComponent<Image>()) {
-        image->sprite = ControladorDiccionarios::ObtenerImage(textKey, image->sprite);
+        image->sprite = ControladorDiccionarios::ObtenerImage(textKey, spanishSprite_);
     }
+}
+
+void AsignadorTextos::ReaplicarTodos() {
+    for (AsignadorTextos* a : Live()) a->Reaplicar();
 }
 
 } // namespace lb

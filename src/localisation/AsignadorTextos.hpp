@@ -1,8 +1,12 @@
 #pragma once
-// Localises the UI text or UI image on its own object once, when the object is created:
-// a language change later does not reach texts already shown.
+// Localises the UI text or UI image on its own object when the object is created, and
+// again when the player changes the language in the options (Reaplicar).
 #include "localisation/TextKey.hpp"
+#include "platform/Assets.hpp"
 #include "platform/Behaviour.hpp"
+
+#include <string>
+#include <vector>
 
 namespace lb {
 
@@ -17,6 +21,18 @@ public:
     static void ReadKey(Fields& f, std::string_view field, TextKey& key);
     // A text wins over an image when the object carries both.
     void Awake() override;
+
+    AsignadorTextos();
+    ~AsignadorTextos() override;
+    // Shows the entry in the current language again, from the scene's own Spanish.
+    void Reaplicar();
+    // Every live assigner, after a language change.
+    static void ReaplicarTodos();
+
+private:
+    std::string spanishText_;
+    SpriteRef spanishSprite_;
+    bool awake_ = false;
 };
 
 } // namespace lb

@@ -176,6 +176,7 @@ constexpr TextEntry kTextEntries[] = {
     {TextKey::TxtActivado, "On"},
     {TextKey::TxtDesactivado, "Off"},
     {TextKey::TxtTamano, "Size"},
+    {TextKey::TxtVolver, "Back"},
 };
 
 std::vector<SpriteRef> LoadSheet(const char* path) {

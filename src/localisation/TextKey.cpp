@@ -134,6 +134,7 @@ constexpr std::array<std::string_view, kTextKeyCount> kNames = {
     "TxtActivado",
     "TxtDesactivado",
     "TxtTamano",
+    "TxtVolver",
 };
 } // namespace
 

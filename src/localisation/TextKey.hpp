@@ -136,9 +136,10 @@ enum class TextKey : int {
     TxtActivado = 125,
     TxtDesactivado = 126,
     TxtTamano = 127,
+    TxtVolver = 128,
 };
 
-inline constexpr int kTextKeyCount = 128;
+inline constexpr int kTextKeyCount = 129;
 
 // The member's name ("TxtNivel"); a number outside the enumeration prints as that number.
 std::string TextKeyName(TextKey key);

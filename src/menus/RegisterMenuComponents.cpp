@@ -4,6 +4,7 @@
 #include "menus/DropDownPlayers.hpp"
 #include "menus/MenuContinPart.hpp"
 #include "menus/MenuDebug.hpp"
+#include "menus/MenuOpciones.hpp"
 #include "menus/MenuPrincipal.hpp"
 #include "menus/TecladoPantalla.hpp"
 #include "platform/ComponentRegistry.hpp"
@@ -17,6 +18,7 @@ void RegisterMenuComponents() {
     r.Add<DropDownPlayers>("DropDownPlayers");
     r.Add<DropDownLevels>("DropDownLevels");
     r.Add<MenuDebug>("MenuDebug");
+    r.Add<MenuOpciones>("MenuOpciones");
     r.Add<TecladoPantalla>("TecladoPantalla");
 }
 

@@ -32,6 +32,11 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // Whether the window should fill the screen; a window follows it at the next frame
+    // (F11 and the options screen change it).
+    bool fullscreen() const { return fullscreen_; }
+    void SetFullscreen(bool on) { fullscreen_ = on; }
+
     bool headless() const { return headless_; }
     void SetHeadless(bool h) { headless_ = h; }
 
@@ -46,6 +51,7 @@ private:
     Preferences prefs_;
     bool quitRequested_ = false;
     bool headless_ = true;
+    bool fullscreen_ = false;
 };
 
 } // namespace lb

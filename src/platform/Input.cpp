@@ -24,6 +24,7 @@ std::string_view KeyName(Key k) { return kKeyNames[static_cast<size_t>(k)]; }
 void Input::QueueKey(Key k, bool down) { queuedKeys_.push_back({k, down}); }
 
 void Input::QueuePhysicalKey(Key physical, bool down) {
+    if (down) NotePhysicalKey(physical);
     Key keys[3];
     const int n = bindings_.Translate(physical, keys);
     for (int i = 0; i < n; ++i) QueueKey(keys[i], down);
@@ -36,6 +37,10 @@ void Input::QueueAxis(float value) {
 }
 
 void Input::BeginFrame() {
+    physical_ = queuedPhysical_;
+    button_ = queuedButton_;
+    queuedPhysical_.reset();
+    queuedButton_.reset();
     down_.fill(false);
     up_.fill(false);
     focusLost_ = queuedFocusLost_;

@@ -43,6 +43,10 @@ public:
     // A key as the keyboard or a script presses it: queued as the game keys it stands for
     // under the current bindings.
     void QueuePhysicalKey(Key physical, bool down);
+    // The keyboard key or controller button pressed, before any binding (the controls
+    // screen waits for one to bind it).
+    void NotePhysicalKey(Key physical) { queuedPhysical_ = physical; }
+    void NotePadButton(PadButton b) { queuedButton_ = b; }
     void QueueText(std::string utf8);
     void QueuePointer(PointerInput p);
     // Sets the joystick's axis as if a finger held it there (the input script's "axis").
@@ -65,6 +69,8 @@ public:
     bool GetKeyUp(Key k) const { return up_[Index(k)]; }
     bool GetKey(Key k) const { return held_[Index(k)]; }
     const std::string& textThisFrame() const { return text_; }
+    std::optional<Key> physicalKeyDownThisFrame() const { return physical_; }
+    std::optional<PadButton> padButtonDownThisFrame() const { return button_; }
     const std::vector<PointerInput>& pointersThisFrame() const { return pointers_; }
     // The axis set by the input script or a controller stick, if one was set since the last
     // release; the on-screen joystick reads it.
@@ -99,6 +105,8 @@ private:
     bool queuedFocusLost_ = false, focusLost_ = false;
     std::function<void(const InputEvent&)> recordHook_;
     KeyBindings bindings_;
+    std::optional<Key> queuedPhysical_, physical_;
+    std::optional<PadButton> queuedButton_, button_;
 };
 
 } // namespace lb

@@ -1,6 +1,7 @@
 #include "screens/Pausa.hpp"
 
 #include "level/LevelManager.hpp"
+#include "menus/MenuOpciones.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Input.hpp"
 #include "platform/Scene.hpp"
@@ -49,6 +50,7 @@ void Pausa::Start() {
 
 bool Pausa::Permitido() const {
     if (levelManager && levelManager->nivelFinalizado) return false;
+    if (MenuOpciones::AlgunoAbierto()) return false; // the options screen has the back key
     return !(confirmar && confirmar->gameObject().activeInHierarchy());
 }
 

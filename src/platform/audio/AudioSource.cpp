@@ -11,6 +11,8 @@ namespace {
 std::vector<AudioSource*> g_sources;
 std::uint64_t g_nextVoice = 1;
 float g_listenerVolume = 1.0f;
+float g_musicVolume = 1.0f;
+float g_effectsVolume = 1.0f;
 
 float Clamp01(float v) { return std::isnan(v) ? 0.0f : mathf::Clamp01(v); }
 } // namespace
@@ -27,6 +29,7 @@ void AudioSource::Load(Fields& f) {
     f.Read("volume", volume);
     f.Read("playOnAwake", playOnAwake);
     f.Read("mute", mute);
+    f.Read("music", music);
     volume = Clamp01(volume);
 }
 
@@ -61,7 +64,7 @@ void AudioSource::PlayDelayed(float seconds) {
     if (!(seconds > 0)) seconds = 0; // NaN and negatives start now
     UnPause(); // Play on a paused source restarts the clip and lets the one-shots go on
     hasMain_ = true;
-    main_ = Voice{g_nextVoice++, clip, 1.0f, loop, Now() + seconds, -seconds};
+    main_ = Voice{g_nextVoice++, clip, 1.0f, loop, Now() + seconds, -seconds, music};
 }
 
 void AudioSource::Stop() {
@@ -125,5 +128,9 @@ void AudioSource::SoundingVoices(std::vector<const Voice*>& out) const {
 
 void AudioListener::SetVolume(float v) { g_listenerVolume = Clamp01(v); }
 float AudioListener::volume() { return g_listenerVolume; }
+void AudioListener::SetMusicVolume(float v) { g_musicVolume = Clamp01(v); }
+float AudioListener::musicVolume() { return g_musicVolume; }
+void AudioListener::SetEffectsVolume(float v) { g_effectsVolume = Clamp01(v); }
+float AudioListener::effectsVolume() { return g_effectsVolume; }
 
 } // namespace lb

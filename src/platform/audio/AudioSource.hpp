@@ -20,6 +20,8 @@ public:
     float volume = 1.0f; // 0..1
     bool playOnAwake = true;
     bool mute = false;   // keeps playing, silently
+    // The main clip is music: it follows the music volume, its one-shots the effects volume.
+    bool music = false;
 
     AudioSource();
     ~AudioSource() override;
@@ -61,6 +63,7 @@ public:
         bool loop = false;
         double start = 0;   // game time of the clip's position 0
         float position = 0; // seconds into the clip while paused
+        bool music = false; // follows the music volume rather than the effects volume
     };
     // Voices that are sounding now (started, not finished), in start order.
     std::vector<const Voice*> SoundingVoices() const;
@@ -80,11 +83,16 @@ private:
     bool paused_ = false;
 };
 
-// Global volume over every source (the pause menu sets it to 0).
+// Global volume over every source (the pause menu sets it to 0), and the player's music
+// and effects volumes (the options screen), each 0..1 and multiplied together.
 class AudioListener {
 public:
     static void SetVolume(float v);
     static float volume();
+    static void SetMusicVolume(float v);
+    static float musicVolume();
+    static void SetEffectsVolume(float v);
+    static float effectsVolume();
 };
 
 } // namespace lb

@@ -39,7 +39,8 @@ void AudioSystem::Sync() {
         const float base = src->mute ? 0.0f : src->volume * listener;
         src->SoundingVoices(voices_);
         for (const AudioSource::Voice* v : voices_) {
-            const float volume = base * v->volume;
+            const float volume =
+                base * v->volume * (v->music ? AudioListener::musicVolume() : AudioListener::effectsVolume());
             auto it = live_.find(v->id);
             if (it == live_.end()) {
                 if (paused) continue; // starts when play goes on

@@ -3,6 +3,7 @@
 // and the window's events.
 #include "platform/Presentation.hpp"
 
+#include "platform/App.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -89,13 +90,12 @@ bool PumpEvents(Engine& engine, bool liveInput) {
         }
         switch (g_session.input.Handle(e, engine.input())) {
         case SdlInput::Result::Quit: keepGoing = false; break;
-        case SdlInput::Result::ToggleFullscreen:
-            if (auto* world = engine.FindSystem<RenderSystem>(); world && world->backend())
-                world->backend()->ToggleFullscreen();
-            break;
+        case SdlInput::Result::ToggleFullscreen: engine.app().SetFullscreen(!engine.app().fullscreen()); break;
         default: break;
         }
     }
+    if (auto* world = engine.FindSystem<RenderSystem>(); world && world->backend())
+        if (world->backend()->fullscreen() != engine.app().fullscreen()) world->backend()->ToggleFullscreen();
     if (liveInput) g_session.input.EndOfPump(engine.input());
     return keepGoing;
 }

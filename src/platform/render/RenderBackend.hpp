@@ -62,6 +62,7 @@ public:
     bool SaveLastFrame(const std::string& path, std::string& error);
 
     void ToggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
 
     // The atlas texture of a sprite, loaded once per image; null when it cannot be read
     // (logged once per image).

@@ -102,6 +102,7 @@ SdlInput::Result SdlInput::Handle(const SDL_Event& e, Input& input) {
         const auto physical = PhysicalKey(e.key.keysym.sym);
         if (!physical) return Result::Ignored;
         Key keys[3];
+        if (down) input.NotePhysicalKey(*physical);
         const int n = input.bindings().Translate(*physical, keys);
         for (int k = 0; k < n; ++k) Source(static_cast<int>(keys[k]), static_cast<int>(*physical), down, input);
         if (down && *physical == Key::F11) return Result::ToggleFullscreen;
@@ -157,16 +158,27 @@ SdlInput::Result SdlInput::Handle(const SDL_Event& e, Input& input) {
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
         if (down) Cursor::NoteMouseInUse(false);
         const auto button = Button(e.cbutton.button);
-        const auto action = button ? input.bindings().ActionOfButton(*button) : std::nullopt;
-        if (!action) return Result::Ignored;
+        if (!button) return Result::Ignored;
+        const int bit = kPadBit0 + static_cast<int>(*button);
+        if (down) input.NotePadButton(*button);
+        // Menus on a controller: the d-pad moves between controls and A presses the chosen one.
+        switch (*button) {
+        case PadButton::DpadUp: Source(static_cast<int>(Key::Up), bit, down, input); break;
+        case PadButton::DpadDown: Source(static_cast<int>(Key::Down), bit, down, input); break;
+        case PadButton::DpadLeft: Source(static_cast<int>(Key::Left), bit, down, input); break;
+        case PadButton::DpadRight: Source(static_cast<int>(Key::Right), bit, down, input); break;
+        case PadButton::A: Source(static_cast<int>(Key::Return), bit, down, input); break;
+        default: break;
+        }
+        const auto action = input.bindings().ActionOfButton(*button);
+        if (!action) return Result::Handled;
         if (*action == PlayerAction::Left || *action == PlayerAction::Right) {
             const float dir = *action == PlayerAction::Left ? -1.0f : 1.0f;
             if (down) padAxis_ = dir;
             else if (padAxis_ == dir) padAxis_ = 0;
             queueAxis();
         } else {
-            Source(static_cast<int>(KeyBindings::ActionKey(*action)), kPadBit0 + static_cast<int>(*button), down,
-                   input);
+            Source(static_cast<int>(KeyBindings::ActionKey(*action)), bit, down, input);
         }
         return Result::Handled;
     }

@@ -1,0 +1,37 @@
+#pragma once
+// The player's settings, kept in the preferences and applied at once: music and effects
+// volumes (0..10), full screen, the language (the device's, Spanish or English: it
+// overrides the device language for the dictionaries) and when the touch controls show.
+// The assists live in Asistencias and the keys in the engine's key bindings.
+#include <string>
+
+namespace lb {
+
+enum class ModoTactil { Auto = 0, Siempre = 1, Nunca = 2 };
+
+class Opciones {
+public:
+    static constexpr const char* kPrefVolMusica = "VolumenMusica";
+    static constexpr const char* kPrefVolEfectos = "VolumenEfectos";
+    static constexpr const char* kPrefPantallaCompleta = "PantallaCompleta";
+    static constexpr const char* kPrefIdioma = "Idioma"; // "", "es" or "en"
+    static constexpr const char* kPrefControlesTactiles = "ControlesTactiles";
+    static constexpr int kVolumenMax = 10;
+
+    // At start: applies everything stored. A language given on the command line wins over
+    // the stored one (it names the device's language for that run).
+    static void AplicarAlArrancar(bool languageFromCommandLine);
+
+    static int VolumenMusica();
+    static int VolumenEfectos();
+    static void SetVolumenMusica(int v);
+    static void SetVolumenEfectos(int v);
+    static bool PantallaCompleta();
+    static void SetPantallaCompleta(bool on);
+    static std::string Idioma();
+    static void SetIdioma(const std::string& code);
+    static ModoTactil ControlesTactiles();
+    static void SetControlesTactiles(ModoTactil m);
+};
+
+} // namespace lb
