@@ -2,6 +2,7 @@
 
 #include "character/Personaje.hpp"
 #include "character/BotonesControl.hpp"
+#include "character/ControlesTactiles.hpp"
 #include "character/Btns_Der_izq.hpp"
 #include "character/AnimacionBtnSalto.hpp"
 #include "character/SeguimientoPer.hpp"
@@ -16,6 +17,7 @@ namespace lb {
 void RegisterCharacterComponents() {
     auto& r = ComponentRegistry::Instance();
     r.Add<Personaje>("Personaje");
+    r.Add<ControlesTactiles>("ControlesTactiles");
     r.Add<BotonesControl>("BotonesControl");
     r.Add<Btns_Der_izq>("Btns_Der_izq");
     r.Add<AnimacionBtnSalto>("AnimacionBtnSalto");

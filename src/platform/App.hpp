@@ -37,6 +37,10 @@ public:
     bool fullscreen() const { return fullscreen_; }
     void SetFullscreen(bool on) { fullscreen_ = on; }
 
+    // The device has a touch screen (the touch controls then start shown).
+    bool touchScreen() const { return touchScreen_; }
+    void SetTouchScreen(bool on) { touchScreen_ = on; }
+
     bool headless() const { return headless_; }
     void SetHeadless(bool h) { headless_ = h; }
 
@@ -52,6 +56,7 @@ private:
     bool quitRequested_ = false;
     bool headless_ = true;
     bool fullscreen_ = false;
+    bool touchScreen_ = false;
 };
 
 } // namespace lb

@@ -24,19 +24,27 @@ std::string_view KeyName(Key k) { return kKeyNames[static_cast<size_t>(k)]; }
 void Input::QueueKey(Key k, bool down) { queuedKeys_.push_back({k, down}); }
 
 void Input::QueuePhysicalKey(Key physical, bool down) {
-    if (down) NotePhysicalKey(physical);
+    if (down) {
+        NotePhysicalKey(physical);
+        queuedDevice_ = InputDevice::Keyboard;
+    }
     Key keys[3];
     const int n = bindings_.Translate(physical, keys);
     for (int i = 0; i < n; ++i) QueueKey(keys[i], down);
 }
 void Input::QueueText(std::string utf8) { queuedText_ += utf8; }
-void Input::QueuePointer(PointerInput p) { queuedPointers_.push_back(p); }
+void Input::QueuePointer(PointerInput p) {
+    queuedPointers_.push_back(p);
+    if (p.phase == PointerPhase::Press) queuedDevice_ = InputDevice::Pointer;
+}
 void Input::QueueAxis(float value) {
     queuedAxis_ = value;
     axisQueued_ = true;
 }
 
 void Input::BeginFrame() {
+    if (queuedDevice_) lastDevice_ = *queuedDevice_;
+    queuedDevice_.reset();
     physical_ = queuedPhysical_;
     button_ = queuedButton_;
     queuedPhysical_.reset();

@@ -19,6 +19,10 @@ namespace lb {
 
 enum class PointerPhase : std::uint8_t { Press, Move, Release };
 
+// What the player used last: a finger (or the mouse, which acts as one), the keyboard or a
+// game controller. The touch controls show while it is a pointer.
+enum class InputDevice : std::uint8_t { None, Pointer, Keyboard, Controller };
+
 struct PointerInput {
     PointerPhase phase;
     Vector2 position; // screen pixels of the 1280x720 logical view, y down
@@ -70,6 +74,9 @@ public:
     bool GetKey(Key k) const { return held_[Index(k)]; }
     const std::string& textThisFrame() const { return text_; }
     std::optional<Key> physicalKeyDownThisFrame() const { return physical_; }
+    // Backends say which device an event came from; keys and pointers tell by themselves.
+    void NoteDevice(InputDevice d) { queuedDevice_ = d; }
+    InputDevice lastDevice() const { return lastDevice_; }
     std::optional<PadButton> padButtonDownThisFrame() const { return button_; }
     const std::vector<PointerInput>& pointersThisFrame() const { return pointers_; }
     // The axis set by the input script or a controller stick, if one was set since the last
@@ -107,6 +114,8 @@ private:
     KeyBindings bindings_;
     std::optional<Key> queuedPhysical_, physical_;
     std::optional<PadButton> queuedButton_, button_;
+    std::optional<InputDevice> queuedDevice_;
+    InputDevice lastDevice_ = InputDevice::None;
 };
 
 } // namespace lb

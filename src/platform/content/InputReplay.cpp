@@ -21,6 +21,8 @@ void InputReplay::Feed(Input& input, std::uint64_t frame) {
             input.QueueText(e.text);
             break;
         case A::Axis:
+            // The script's axis is the on-screen joystick's: a finger on it.
+            if (e.value != 0) input.NoteDevice(InputDevice::Pointer);
             input.QueueAxis(e.value);
             break;
         case A::Press:

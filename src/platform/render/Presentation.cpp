@@ -48,6 +48,7 @@ bool InstallPresentation(Engine& engine, const PresentationOptions& options, std
         backend->SetKeepLastFrame(!options.screenshotPath.empty());
         world.SetBackend(std::move(backend));
         g_session.windowed = true;
+        engine.app().SetTouchScreen(SDL_GetNumTouchDevices() > 0);
         Cursor::SetVisible(Cursor::IsVisible());
     } else if (!options.screenshotPath.empty()) {
         // Plain headless runs draw nothing; only a screenshot needs pixels.

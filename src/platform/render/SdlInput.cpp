@@ -102,7 +102,10 @@ SdlInput::Result SdlInput::Handle(const SDL_Event& e, Input& input) {
         const auto physical = PhysicalKey(e.key.keysym.sym);
         if (!physical) return Result::Ignored;
         Key keys[3];
-        if (down) input.NotePhysicalKey(*physical);
+        if (down) {
+            input.NotePhysicalKey(*physical);
+            input.NoteDevice(InputDevice::Keyboard);
+        }
         const int n = input.bindings().Translate(*physical, keys);
         for (int k = 0; k < n; ++k) Source(static_cast<int>(keys[k]), static_cast<int>(*physical), down, input);
         if (down && *physical == Key::F11) return Result::ToggleFullscreen;
@@ -149,6 +152,7 @@ SdlInput::Result SdlInput::Handle(const SDL_Event& e, Input& input) {
         v = v < -1 ? -1 : v > 1 ? 1 : v;
         if (std::fabs(v) < kStickDeadZone) v = 0;
         if (v == stickAxis_) return Result::Handled;
+        if (v != 0) input.NoteDevice(InputDevice::Controller);
         stickAxis_ = v;
         queueAxis();
         return Result::Handled;
@@ -160,7 +164,10 @@ SdlInput::Result SdlInput::Handle(const SDL_Event& e, Input& input) {
         const auto button = Button(e.cbutton.button);
         if (!button) return Result::Ignored;
         const int bit = kPadBit0 + static_cast<int>(*button);
-        if (down) input.NotePadButton(*button);
+        if (down) {
+            input.NotePadButton(*button);
+            input.NoteDevice(InputDevice::Controller);
+        }
         // Menus on a controller: the d-pad moves between controls and A presses the chosen one.
         switch (*button) {
         case PadButton::DpadUp: Source(static_cast<int>(Key::Up), bit, down, input); break;

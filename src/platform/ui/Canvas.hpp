@@ -38,6 +38,9 @@ public:
     float worldScale = 0;
     // Its controls can be reached and pressed with the keyboard (UiNavigation).
     bool navigation = false;
+    // Drawn to the screen; a canvas that is not drawn still takes pointer events (the touch
+    // controls keep working while hidden during keyboard play).
+    bool drawn = true;
 
     std::string_view TypeName() const override { return "Canvas"; }
     void Load(Fields& f) override;

@@ -39,6 +39,7 @@ void UiSystem::Draw() {
     UiPainter painter(r);
     Canvas::SortedCanvases(canvases_);
     for (Canvas* c : canvases_) {
+        if (!c->drawn) continue;
         graphics_.clear();
         c->CollectGraphics(graphics_);
         for (Graphic* g : graphics_)
