@@ -18,7 +18,7 @@ std::atomic<std::uint64_t> g_allocations{0};
 int g_traceLeft = -1;
 bool g_watching = false, g_inTrace = false;
 
-void Note() {
+[[maybe_unused]] void Note() { // unused when a sanitizer owns the allocator
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (!g_watching || g_inTrace || g_traceLeft == 0) return;
     g_inTrace = true;

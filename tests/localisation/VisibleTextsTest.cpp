@@ -82,7 +82,8 @@ TEST(VisibleTexts, EveryShownTextCarriesItsKey) {
         if (e.path().extension() == ".json") files.push_back(e.path());
     // The scenes of the build list (the showcase is a test scene, not part of the game).
     std::ifstream build(assets / "build.json");
-    for (const json& s : json::parse(build)["scenes"]) {
+    const json buildList = json::parse(build); // kept: the loop walks into it
+    for (const json& s : buildList["scenes"]) {
         const fs::path p = assets / s.get<std::string>();
         if (p.extension() == ".json") files.push_back(p);
     }
