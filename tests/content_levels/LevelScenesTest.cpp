@@ -148,7 +148,10 @@ TEST_F(ContentLevels, EveryLevelsStartIsSafeUntilTheBatteryRunsOut) {
         GameObject* hero = run.scene().Find("PersonajeBrizno");
         ASSERT_TRUE(lm && hero);
         const float startX = lm->tranCheckPoint->position().x;
-        run.Frames(6000); // a full battery lasts about 102 s
+        // A full battery takes about 100 steps of the level's own battery time (plus the
+        // physics step each waits for): watch for nearly all of it.
+        const int frames = static_cast<int>(0.95f * 99.0f * (lm->tiempoBateria + 0.02f) * 60.0f);
+        run.Frames(frames);
         EXPECT_EQ(lm->numVidas, 3);
         EXPECT_TRUE(lm->vivo);
         EXPECT_FLOAT_EQ(lm->barraVida->Size(), 1.0f) << "nothing hurt the hero";
