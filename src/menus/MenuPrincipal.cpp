@@ -180,26 +180,19 @@ void MenuPrincipal::Btn_jugarNueva(const std::string& respTutorial) {
     }
 }
 
-bool MenuPrincipal::VerLogros() {
-    txtErrorLoggin = ActiveText("TxtErrorLoggin");
-    const bool open = levelManager && levelManager->ShowAchivements();
-    if (txtErrorLoggin)
-        txtErrorLoggin->text =
-            open ? std::string()
-                 : ControladorDiccionarios::ObtenerTexto(TextKey::TxtMenuPrincNoPlayServ,
-                                                         "No ha iniciado sesión en Google Play Services.");
-    return open;
-}
+bool MenuPrincipal::VerLogros() { return AvisarSinSesion(levelManager && levelManager->ShowAchivements()); }
 
-bool MenuPrincipal::VerMarcadores() {
+bool MenuPrincipal::VerMarcadores() { return AvisarSinSesion(levelManager && levelManager->ShowLeaderBoardUI()); }
+
+bool MenuPrincipal::AvisarSinSesion(bool abierto) {
+    // A view that did not open means the player is not signed in: say so under the buttons.
     txtErrorLoggin = ActiveText("TxtErrorLoggin");
-    const bool open = levelManager && levelManager->ShowLeaderBoardUI();
     if (txtErrorLoggin)
         txtErrorLoggin->text =
-            open ? std::string()
-                 : ControladorDiccionarios::ObtenerTexto(TextKey::TxtMenuPrincNoPlayServ,
-                                                         "No ha iniciado sesión en Google Play Services.");
-    return open;
+            abierto ? std::string()
+                    : ControladorDiccionarios::ObtenerTexto(TextKey::TxtMenuPrincNoPlayServ,
+                                                            "No ha iniciado sesión en Google Play Services.");
+    return abierto;
 }
 
 void MenuPrincipal::SalirDelJuego() {

@@ -64,6 +64,7 @@ public:
 private:
     void SetActiveObjLoading(bool value);
     void MostrarError(const std::string& detalle);
+    bool AvisarSinSesion(bool abierto);
     std::vector<Ref<GameObject>> paneles_;
 };
 
