@@ -5,6 +5,12 @@
 #include "../content_levels/LevelRun.hpp"
 #include "platform/App.hpp"
 #include "platform/content/InputReplay.hpp"
+#include "level/LevelManager.hpp"
+#include "persistence/Jugador.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/render/Cursor.hpp"
+#include "services/AdSettings.hpp"
+#include "services/MobileAds.hpp"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -111,4 +117,48 @@ TEST_F(RepeatedRuns, AnEngineStillAliveDoesNotReachARunBesideIt) {
     }
     ASSERT_NE(first.scene().Find("CanvasFinNivel"), nullptr);
     EXPECT_EQ(InProcess(opening), fresh);
+}
+
+// What a run keeps outside its engine (the music switch, the current player, the silence of
+// a pause, a hidden pointer, the rewarded video's load and its drawn failures) starts afresh
+// with the next engine, as a new process starts it.
+TEST(NewRun, StateKeptForTheWholeRunStartsAfreshWithTheNextEngine) {
+    const AdSettings saved = AdSettings::Get();
+    AdSettings halfFail = saved;
+    halfFail.enabled = true;
+    halfFail.failureRate = 0.5f;
+    AdSettings::Override(halfFail);
+    auto drawFailures = [] {
+        std::string drawn;
+        RewardBasedVideoAd& video = RewardBasedVideoAd::Instance();
+        for (int i = 0; i < 8; ++i) {
+            video.LoadAd(AdRequest(), "unit");
+            drawn += video.state() == AdLoadState::Failed ? 'F' : 'L';
+            video.ResetLoad();
+        }
+        return drawn;
+    };
+    std::string firstFailures;
+    {
+        Engine first;
+        first.app().SetHeadless(true);
+        LevelManager::sta_sonido = false;
+        Jugador::sta_namePlayer = "Ana";
+        AudioListener::SetVolume(0);
+        Cursor::SetVisible(false);
+        firstFailures = drawFailures();
+        RewardBasedVideoAd::Instance().LoadAd(AdRequest(), "unit");
+    }
+    Engine second;
+    second.app().SetHeadless(true);
+    EXPECT_TRUE(LevelManager::sta_sonido);
+    EXPECT_FALSE(Jugador::sta_namePlayer.has_value());
+    EXPECT_EQ(AudioListener::volume(), 1.0f);
+    EXPECT_TRUE(Cursor::IsVisible());
+    EXPECT_EQ(RewardBasedVideoAd::Instance().state(), AdLoadState::None);
+    EXPECT_TRUE(RewardBasedVideoAd::Instance().unitId().empty());
+    EXPECT_EQ(drawFailures(), firstFailures);
+    EXPECT_NE(firstFailures.find('F'), std::string::npos);
+    EXPECT_NE(firstFailures.find('L'), std::string::npos);
+    AdSettings::Override(saved);
 }
