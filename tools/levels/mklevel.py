@@ -300,7 +300,8 @@ def write(lv):
                     if v[1:] not in ids:
                         sys.exit(f"{lv.name}: {name}.{k} names no object \"{v[1:]}\"")
                     items.append(f'<property name="{xs.escape(k)}" type="object" value="{ids[v[1:]]}"/>')
-                elif re.fullmatch(r"-?[0-9]+(\.[0-9]+)?", v) and k in ("velocidad", "LevelManager.tiempoBateria"):
+                elif re.fullmatch(r"-?[0-9]+(\.[0-9]+)?", v):
+                    # A plain number is a number (speeds, damage, lives), never a text.
                     items.append(f'<property name="{xs.escape(k)}" type="float" value="{v}"/>')
                 else:
                     items.append(f'<property name="{xs.escape(k)}" value="{xs.escape(v)}"/>')

@@ -107,9 +107,10 @@ public:
     void operator()(Engine& engine, std::uint64_t frame) {
         if (trace_ > 0 && frame % static_cast<std::uint64_t>(trace_) == 0) {
             const Snapshot h = Hero(engine);
-            std::fprintf(stderr, "trace %llu x=%.2f y=%.2f vx=%.2f vy=%.2f ground=%d battery=%s charger=%s\n",
+            std::fprintf(stderr, "trace %llu x=%.2f y=%.2f vx=%.2f vy=%.2f ground=%d battery=%s health=%s charger=%s\n",
                          static_cast<unsigned long long>(frame), h.x, h.y, h.vx, h.vy, h.ground ? 1 : 0,
-                         StateReport::Get("battery").ToJson().c_str(), StateReport::Get("charger").ToJson().c_str());
+                         StateReport::Get("battery").ToJson().c_str(), StateReport::Get("health").ToJson().c_str(),
+                         StateReport::Get("charger").ToJson().c_str());
             for (const std::string& name : watch_)
                 if (GameObject* g = engine.scenes().activeScene().Find(name)) {
                     const Vector3 p = g->transform().position();
