@@ -60,10 +60,6 @@ OFFSET = {
     "Hacker_1": 2.85, "Hacker_1_Nuevo": 2.85, "Hacker_2": 2.85, "Virus T4": 1.08, "Telefono": 1.9,
 }
 
-# Object properties written as Tiled floats (component fields that read a number).
-NUMERIC = {"velocidad", "tiempoBateria", "velociX", "velociY", "retrasoGenerar", "velMovimiento",
-           "Time_on", "Time_off", "fuerzaMuelle"}
-
 CAST_DAY = "LevelManager, MainCamera, CanvasInfo, CanvasControl, CanvasGameOver, CanvasFinNivel, CanvasItemCompleted, Pausa"
 
 
@@ -309,7 +305,8 @@ def write(lv):
                     if v[1:] not in ids:
                         sys.exit(f"{lv.name}: {name}.{k} names no object \"{v[1:]}\"")
                     items.append(f'<property name="{xs.escape(k)}" type="object" value="{ids[v[1:]]}"/>')
-                elif re.fullmatch(r"-?[0-9]+(\.[0-9]+)?", v) and k.split(".")[-1] in NUMERIC:
+                elif re.fullmatch(r"-?[0-9]+(\.[0-9]+)?", v):
+                    # A plain number is a number (speeds, damage, lives), never a text.
                     items.append(f'<property name="{xs.escape(k)}" type="float" value="{v}"/>')
                 else:
                     items.append(f'<property name="{xs.escape(k)}" value="{xs.escape(v)}"/>')
