@@ -26,8 +26,8 @@ bottom of the 30-tile map, 2 units each):
     bricks FROM TO H1 H2          solid blocks, the same way
     obj TYPE NAME X [Y] [k=v ...] a prefab on the surface below (X, Y) (Y: world units; by
                                   a '+' in TYPE or NAME stands for a space;
-                                  default the ground or crates, never a girder); k=v are
-                                  object properties
+                                  default the ground or crates, never a girder; @Y: at
+                                  exactly Y, in the air); k=v are object properties
     lift TYPE NAME X TOX Y SPEED [TOY]  a lift flush with a ledge at world height Y, shuttling
                                   to TOX (and to height TOY: a lift that climbs)
     wifi X [Y]                    a wifi signal, Y world units (default 4.5 over the surface)
@@ -171,12 +171,17 @@ def parse(path):
                 typ, name, x = a[0].replace("+", " "), a[1].replace("+", " "), float(a[2])
                 rest = a[3:]
                 y = None
+                exact = False
                 if rest and "=" not in rest[0]:
-                    y = float(rest[0])
+                    exact = rest[0].startswith("@")
+                    y = float(rest[0].lstrip("@"))
                     rest = rest[1:]
                 props = dict(r.split("=", 1) for r in rest)
-                s = surface(lv, x, y)
-                lv.objects.append((typ, name, x, s + OFFSET.get(typ, 0.0), props))
+                if exact:  # in the air: a drone, a battery over a roof
+                    lv.objects.append((typ, name, x, y, props))
+                else:
+                    s = surface(lv, x, y)
+                    lv.objects.append((typ, name, x, s + OFFSET.get(typ, 0.0), props))
             elif k == "lift":
                 typ, name, x, tox, y, speed = a[0], a[1], float(a[2]), float(a[3]), float(a[4]), a[5]
                 dest = "Destino_" + name.split("_")[-1]
@@ -300,7 +305,8 @@ def write(lv):
                     if v[1:] not in ids:
                         sys.exit(f"{lv.name}: {name}.{k} names no object \"{v[1:]}\"")
                     items.append(f'<property name="{xs.escape(k)}" type="object" value="{ids[v[1:]]}"/>')
-                elif re.fullmatch(r"-?[0-9]+(\.[0-9]+)?", v) and k in ("velocidad", "LevelManager.tiempoBateria"):
+                elif re.fullmatch(r"-?[0-9]+(\.[0-9]+)?", v):
+                    # A plain number is a number (speeds, damage, lives), never a text.
                     items.append(f'<property name="{xs.escape(k)}" type="float" value="{v}"/>')
                 else:
                     items.append(f'<property name="{xs.escape(k)}" value="{xs.escape(v)}"/>')

@@ -20,6 +20,9 @@ bool ParseCondition(const std::string& word, Condition& c) {
         const auto at = word.find(op);
         if (at == std::string::npos || at == 0) continue;
         c.subject = word.substr(0, at);
+        // A '+' in an object's name stands for a space ("Virus+T4_2.x<300").
+        for (char& ch : c.subject)
+            if (ch == '+') ch = ' ';
         c.op = op;
         const std::string rhs = word.substr(at + std::string(op).size());
         if (rhs.empty()) return false;

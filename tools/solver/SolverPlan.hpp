@@ -5,7 +5,8 @@
 //
 // One step per line; a step waits for all its conditions, then does its actions in order.
 //   x>120 jump            conditions: x, y, vx, vy (the hero), ground (1 standing, 0 not),
-//   Plataforma_1.x<140    battery, lives, frame, NAME.x / NAME.y (a scene object by name),
+//   Plataforma_1.x<140    battery, lives, frame, NAME.x / NAME.y (a scene object by name;
+//   Virus+T4_2.x<300      a "+" in the name stands for a space),
 //   charger==carried      charger==lying|carried|stowed; held (1 while a panel or a
 //                         respawn holds play); operators < <= > >= ==
 //   wait 20 axis 0        wait N frames first, then act

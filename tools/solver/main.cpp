@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody2D.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -106,9 +107,10 @@ public:
     void operator()(Engine& engine, std::uint64_t frame) {
         if (trace_ > 0 && frame % static_cast<std::uint64_t>(trace_) == 0) {
             const Snapshot h = Hero(engine);
-            std::fprintf(stderr, "trace %llu x=%.2f y=%.2f vx=%.2f vy=%.2f ground=%d battery=%s charger=%s\n",
+            std::fprintf(stderr, "trace %llu x=%.2f y=%.2f vx=%.2f vy=%.2f ground=%d battery=%s health=%s charger=%s\n",
                          static_cast<unsigned long long>(frame), h.x, h.y, h.vx, h.vy, h.ground ? 1 : 0,
-                         StateReport::Get("battery").ToJson().c_str(), StateReport::Get("charger").ToJson().c_str());
+                         StateReport::Get("battery").ToJson().c_str(), StateReport::Get("health").ToJson().c_str(),
+                         StateReport::Get("charger").ToJson().c_str());
             for (const std::string& name : watch_)
                 if (GameObject* g = engine.scenes().activeScene().Find(name)) {
                     const Vector3 p = g->transform().position();
@@ -129,6 +131,7 @@ public:
             return;
         }
         lastLives_ = lives;
+        CountLiftFrame(engine);
         if (const Snapshot h = Hero(engine); h.hero && h.x != 0) {
             lastX_ = h.x;
             lastY_ = h.y;
@@ -223,7 +226,9 @@ private:
                      << battery << ", health " << NumberOf(StateReport::Get("health")) << ", lives " << StateReport::Get("lives").ToJson() << ", items "
                      << StateReport::Get("items").ToJson() << "/" << StateReport::Get("itemsTotal").ToJson()
                      << ", enemies " << StateReport::Get("enemies").ToJson() << ", score "
-                     << StateReport::Get("score").ToJson();
+                     << StateReport::Get("score").ToJson() << ", lifts " << liftFrames_ << " frames ("
+                     << (f > 0 ? 100.0 * static_cast<double>(liftFrames_) / static_cast<double>(f) : 0.0)
+                     << " %)";
                 summary_ = line.str();
                 lines_[f].push_back("# " + summary_);
                 break;
@@ -234,6 +239,28 @@ private:
             }
             comment.clear();
         }
+    }
+
+    // A frame spent on a lift or waiting for one: the hero stands on a lift ("Plataforma..."),
+    // or the step in hand waits on where a lift is. The level guide caps the share.
+    void CountLiftFrame(Engine& engine) {
+        if (!engine.scenes().hasActiveScene()) return;
+        // Looked up each frame: a tool, and a scene change leaves no stale pointer behind.
+        lifts_.clear();
+        for (GameObject* g : engine.scenes().activeScene().RootObjects())
+            if (g->name.rfind("Plataforma", 0) == 0) lifts_.push_back(g);
+        bool waiting = false;
+        if (next_ < plan_.steps.size())
+            for (const Condition& c : plan_.steps[next_].conditions)
+                waiting = waiting || c.subject.rfind("Plataforma", 0) == 0;
+        bool riding = false;
+        const Snapshot h = Hero(engine);
+        if (h.hero && h.ground)
+            for (GameObject* g : lifts_) {
+                const Vector3 p = g->transform().position();
+                riding = riding || (std::fabs(h.x - p.x) < 6.5f && h.y > p.y && h.y - p.y < 5.f);
+            }
+        if (waiting || riding) ++liftFrames_;
     }
 
     // Queues this frame's emitted events the way a replay of the written script would.
@@ -255,6 +282,8 @@ private:
     std::string failure_, summary_;
     double lastLives_ = -1; // unknown until the level reports it
     float lastX_ = 0, lastY_ = 0;
+    std::vector<GameObject*> lifts_;
+    std::uint64_t liftFrames_ = 0;
 };
 
 int Usage() {
