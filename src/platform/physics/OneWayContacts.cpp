@@ -78,7 +78,15 @@ bool OneWayContacts::Supports(const b2Contact& c) {
     const b2Transform& fxf = floor->GetBody()->GetTransform();
     const b2Vec2 up = b2Mul(fxf.q, EntryOf(floor)->up);
     const float top = Extent(*floor->GetShape(), floorChild, fxf, up).max;
-    const float bottom = Extent(*other->GetShape(), otherChild, other->GetBody()->GetTransform(), up).min;
+    // The whole body's lowest point: a head that rose through must not hang on the top
+    // while the feet are still under it.
+    const b2Body* body = other->GetBody();
+    float bottom = Extent(*other->GetShape(), otherChild, body->GetTransform(), up).min;
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->IsSensor()) continue;
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
+            bottom = std::min(bottom, Extent(*f->GetShape(), i, body->GetTransform(), up).min);
+    }
     if (bottom < top - kStandDepth) return false;
     // Touching its top, not reaching round its end from below.
     b2WorldManifold wm;

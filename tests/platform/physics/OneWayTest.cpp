@@ -162,6 +162,16 @@ TEST_F(OneWay, AShapeThatFirstTouchesItBelowTheTopPassesThrough) {
     (void)rb;
 }
 
+TEST_F(OneWay, AHeadThatJustClearsTheTopDoesNotHangTheBodyOnIt) {
+    // The top of a jump that barely gets the head through: the head's underside a hair
+    // under the top (where feet would stand), the soles far below. The body falls.
+    Girder({0, 9}, {8, 2});
+    Rigidbody2D* hero = Hero({0, 9.95f - 1.5f - kFeet});
+    Run(hero, 1);
+    EXPECT_NEAR(Soles(hero), 0, 0.1f);
+    EXPECT_EQ(log->Count("hit:girder"), 0);
+}
+
 TEST_F(OneWay, ABodyOnAOneWayLiftRidesItUpAndDown) {
     GameObject* lift = Object("lift", {0, 9});
     Rigidbody2D* liftBody = Body(lift, RigidbodyType2D::Kinematic, 0);
