@@ -97,7 +97,6 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
     };
 
     StateReport::Reset();
-    SetInitialPlayerName(cl.player.value_or(std::string()));
 
     // Every file named from outside is checked before any frame runs: a place that cannot
     // be written is reported now, not after the whole run.
@@ -112,6 +111,8 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
     if (!PhysicsSettings::LoadProject(App::DefaultAssetDir() + "/physics.json", error)) return fail(error);
 
     Engine engine;
+    // After the engine: a new engine starts the run with no current player.
+    SetInitialPlayerName(cl.player.value_or(std::string()));
     App& app = engine.app();
     app.SetHeadless(cl.headless);
     std::string dataDir = cl.dataDir.empty() ? App::DefaultDataDir() : cl.dataDir;

@@ -25,6 +25,11 @@
 
 namespace lb {
 
+namespace {
+// Every run starts with the music on, as the game does when it is opened.
+[[maybe_unused]] const bool kSonidoPorRun = (Engine::OnNewRun([] { LevelManager::sta_sonido = true; }), true);
+} // namespace
+
 void LevelManager::Load(Fields& f) {
     f.Read("tranCheckPoint", tranCheckPoint);
     f.Read("particulaMuerte", particulaMuerte);

@@ -66,7 +66,8 @@ void AsignadorTextos::Reaplicar() {
 }
 
 void AsignadorTextos::ReaplicarTodos() {
-    for (AsignadorTextos* a : Live()) a->Reaplicar();
+    for (AsignadorTextos* a : Live())
+        if (a->owner_.OfRunningEngine()) a->Reaplicar();
 }
 
 } // namespace lb

@@ -4,6 +4,7 @@
 #include "localisation/TextKey.hpp"
 #include "platform/Assets.hpp"
 #include "platform/Behaviour.hpp"
+#include "platform/EngineOwner.hpp"
 
 #include <string>
 #include <vector>
@@ -26,13 +27,14 @@ public:
     ~AsignadorTextos() override;
     // Shows the entry in the current language again, from the scene's own Spanish.
     void Reaplicar();
-    // Every live assigner, after a language change.
+    // Every live assigner of the running engine, after a language change.
     static void ReaplicarTodos();
 
 private:
     std::string spanishText_;
     SpriteRef spanishSprite_;
     bool awake_ = false;
+    EngineOwner owner_;
 };
 
 } // namespace lb

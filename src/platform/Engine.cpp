@@ -14,9 +14,17 @@ namespace lb {
 namespace {
 Engine* g_current = nullptr;
 std::uint64_t g_runs = 0;
+
+std::vector<void (*)()>& NewRunResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
 }
+} // namespace
+
+void Engine::OnNewRun(void (*reset)()) { NewRunResets().push_back(reset); }
 
 Engine::Engine() : app_(std::make_unique<App>()), runId_(++g_runs) {
+    for (void (*reset)() : NewRunResets()) reset();
     previous_ = g_current;
     g_current = this;
     auto physics = std::make_unique<PhysicsWorld>();

@@ -52,6 +52,10 @@ public:
     // Distinct for every engine made in this process: state kept for "the whole run" outside
     // the engine tells a new run from the old one by it (an address may be reused).
     std::uint64_t runId() const { return runId_; }
+    // State kept outside any engine for "the whole run" (a process-wide switch, a
+    // singleton's progress) names here how it starts afresh; every new engine calls these
+    // first, so a run made after another in one process starts as in a process of its own.
+    static void OnNewRun(void (*reset)());
 
     // Systems run in the order added; the physics world is always first.
     EngineSystem& AddSystem(std::unique_ptr<EngineSystem> s);

@@ -16,8 +16,11 @@ int g_instantOverride = -1; // -1: follow the app's headless flag
 double Now() { return Engine::HasCurrent() ? Engine::Current().time().unscaledTime() : 0.0; }
 
 // Its own generator: adverts must not change the game's random sequence.
+constexpr std::uint32_t kFailSeed = 20261223u;
+std::mt19937 g_failures(kFailSeed);
+
 bool NextLoadFails() {
-    static std::mt19937 gen(20261223u);
+    std::mt19937& gen = g_failures;
     const float rate = AdSettings::Get().failureRate;
     if (rate <= 0) return false;
     std::uniform_real_distribution<float> d(0, 1);
@@ -89,6 +92,17 @@ void InterstitialAd::Show() {
 
 // ---- Rewarded video (one per process) ----
 
+namespace {
+// The video's load is the run's: a load begun (and timed) by an earlier engine, or the
+// failures it drew, must not carry into the next one. Its subscribers go with their
+// components.
+[[maybe_unused]] const bool kVideoPorRun = (Engine::OnNewRun([] {
+                                                g_failures.seed(kFailSeed);
+                                                RewardBasedVideoAd::Instance().ResetLoad();
+                                            }),
+                                            true);
+} // namespace
+
 RewardBasedVideoAd& RewardBasedVideoAd::Instance() {
     static RewardBasedVideoAd instance;
     return instance;
@@ -120,6 +134,11 @@ void RewardBasedVideoAd::CardFinished() {
 
 void RewardBasedVideoAd::CardClosedEarly() { OnAdClosed.Fire(); }
 
+void RewardBasedVideoAd::ResetLoad() {
+    load_.state = AdLoadState::None;
+    unit_.clear();
+}
+
 void RewardBasedVideoAd::ResetForTests() {
     OnAdLoaded.Clear();
     OnAdFailedToLoad.Clear();
@@ -128,8 +147,7 @@ void RewardBasedVideoAd::ResetForTests() {
     OnAdRewarded.Clear();
     OnAdClosed.Clear();
     OnAdLeavingApplication.Clear();
-    load_.state = AdLoadState::None;
-    unit_.clear();
+    ResetLoad();
 }
 
 // ---- Banner ----

@@ -101,6 +101,8 @@ public:
     // The card calls these.
     void CardFinished(); // ran to the end: reward, then closed
     void CardClosedEarly();
+    // Back to nothing loaded; the subscribers stay.
+    void ResetLoad();
     void ResetForTests();
 
 private:

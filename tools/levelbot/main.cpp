@@ -308,8 +308,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
 
     StateReport::Reset();
-    SetInitialPlayerName("Ana");
     Engine engine;
+    SetInitialPlayerName("Ana"); // after the engine, which starts the run with no player
     engine.app().SetHeadless(true);
     engine.app().SetDataDir(data.string());
     engine.app().SetLanguage("es");

@@ -15,6 +15,15 @@ float g_musicVolume = 1.0f;
 float g_effectsVolume = 1.0f;
 
 float Clamp01(float v) { return std::isnan(v) ? 0.0f : mathf::Clamp01(v); }
+
+// A run starts at full volume: one that ended paused (silenced) does not silence the next;
+// the player's own volumes are applied again by the run's start.
+[[maybe_unused]] const bool kVolumenPorRun = (Engine::OnNewRun([] {
+                                                  g_listenerVolume = 1.0f;
+                                                  g_musicVolume = 1.0f;
+                                                  g_effectsVolume = 1.0f;
+                                              }),
+                                              true);
 } // namespace
 
 AudioSource::AudioSource() { g_sources.push_back(this); }

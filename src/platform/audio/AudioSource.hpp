@@ -6,6 +6,7 @@
 // the real mixer channels follow it.
 #include "platform/Assets.hpp"
 #include "platform/Behaviour.hpp"
+#include "platform/EngineOwner.hpp"
 
 #include <cstdint>
 #include <string_view>
@@ -69,7 +70,9 @@ public:
     std::vector<const Voice*> SoundingVoices() const;
     // The same into `out` (cleared first), so a frame's pass reuses one list.
     void SoundingVoices(std::vector<const Voice*>& out) const;
+    // Every source in the process, of any engine: check OfRunningEngine() before use.
     static const std::vector<AudioSource*>& All();
+    bool OfRunningEngine() const { return owner_.OfRunningEngine(); }
 
 private:
     double Now() const;
@@ -81,6 +84,7 @@ private:
     Voice main_;
     mutable std::vector<Voice> oneShots_;
     bool paused_ = false;
+    EngineOwner owner_;
 };
 
 // Global volume over every source (the pause menu sets it to 0), and the player's music

@@ -34,7 +34,7 @@ void AudioSystem::Sync() {
     for (auto& [voice, live] : live_) live.seen = false;
 
     for (AudioSource* src : AudioSource::All()) {
-        if (!src->isActiveAndEnabled()) continue;
+        if (!src->OfRunningEngine() || !src->isActiveAndEnabled()) continue;
         const bool paused = frozen || src->isPaused();
         const float base = src->mute ? 0.0f : src->volume * listener;
         src->SoundingVoices(voices_);

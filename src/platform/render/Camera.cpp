@@ -35,7 +35,7 @@ void Camera::Load(Fields& f) {
 
 Camera* Camera::main() {
     for (Camera* c : AllCameras())
-        if (c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
+        if (c->owner_.OfRunningEngine() && c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
     return nullptr;
 }
 

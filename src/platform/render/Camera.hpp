@@ -3,6 +3,7 @@
 // is half the view height in world units, the width follows from the 16:9 aspect. Screen
 // coordinates are logical pixels with y down; world coordinates have y up.
 #include "platform/Behaviour.hpp"
+#include "platform/EngineOwner.hpp"
 #include "platform/Math.hpp"
 
 namespace lb {
@@ -37,6 +38,9 @@ public:
 
     // The same conversions for a camera centred at `centre` (the drawn, smoothed pose).
     Vector2 WorldToScreenFrom(Vector2 centre, Vector2 world) const;
+
+private:
+    EngineOwner owner_;
 };
 
 } // namespace lb

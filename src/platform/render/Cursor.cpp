@@ -1,5 +1,7 @@
 #include "platform/render/Cursor.hpp"
 
+#include "platform/Engine.hpp"
+
 #include <SDL.h>
 
 namespace lb {
@@ -7,6 +9,13 @@ namespace lb {
 namespace {
 bool g_visible = true;
 bool g_mouse = false;
+
+// A run starts with the pointer shown (a level hides it while it plays).
+[[maybe_unused]] const bool kCursorPorRun = (Engine::OnNewRun([] {
+                                                 g_visible = true;
+                                                 g_mouse = false;
+                                             }),
+                                             true);
 
 void Apply() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(Cursor::IsShown() ? SDL_ENABLE : SDL_DISABLE);

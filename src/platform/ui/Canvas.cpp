@@ -137,7 +137,7 @@ std::vector<Canvas*> Canvas::SortedCanvases() {
 void Canvas::SortedCanvases(std::vector<Canvas*>& out) {
     out.clear();
     for (Canvas* c : LiveCanvases())
-        if (c->isSortingCanvas() && c->isShown()) out.push_back(c);
+        if (c->owner_.OfRunningEngine() && c->isSortingCanvas() && c->isShown()) out.push_back(c);
     // Sequences are unique, so this order is total: no stable sort (and its buffer) needed.
     std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;

@@ -14,6 +14,7 @@
 //    position, worldScale world units per canvas pixel (0: the size the camera shows one
 //    logical pixel at, so a canvas switched from the camera mode stays in place).
 #include "platform/Behaviour.hpp"
+#include "platform/EngineOwner.hpp"
 #include "platform/Math.hpp"
 #include "platform/ui/RectTransform.hpp"
 
@@ -72,6 +73,7 @@ public:
 
 private:
     unsigned long long sequence_ = 0;
+    EngineOwner owner_;
 };
 
 // "CanvasScaler": the view is always 1280x720 logical pixels, so a constant pixel size of
