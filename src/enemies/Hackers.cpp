@@ -10,8 +10,6 @@
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/Light.hpp"
 
-#include <cmath>
-
 namespace lb {
 
 void Hackers::Load(Fields& f) {
@@ -29,11 +27,8 @@ void Hackers::Awake() {
         ResetearVidas();
     });
     numVidasActual = numVidas;
-    rigid2D = GetComponent<Rigidbody2D>();
-    animator = gameObject().GetComponentInChildren<Animator>();
-    maskSuelo = enemigo::MascaraSuelo();
     maskPer = enemigo::MascaraPersonaje();
-    if (rigid2D) rigid2D->SetVelocity({velMovimiento, rigid2D->velocity().y});
+    PrepararPatrulla();
 }
 
 bool Hackers::Tirador() const { return gameObject().name.find("Hacker_2") != std::string::npos; }
@@ -47,11 +42,7 @@ void Hackers::Start() {
         maxIntensidad = 100;
         minIntensidad = 20;
     }
-    // Placed walking to +x: turn to face it. The turn flips the speed, so flip it back.
-    if (velMovimiento > 0) {
-        StartRoutine(GirarEnemigoCO());
-        velMovimiento = -velMovimiento;
-    }
+    GirarAlEmpezar();
 }
 
 void Hackers::Update() {
@@ -60,29 +51,8 @@ void Hackers::Update() {
     posY = p.y;
     CrearRayo();
     if (!rigid2D) return;
-
-    // Full speed walking its own way plays at 1, pushed back at the same speed at 0.
-    float vx = rigid2D->velocity().x;
-    if (animator && vx != 0 && velMovimiento != 0)
-        animator->speed = std::fabs((vx + velMovimiento) / (2 * velMovimiento));
-
-    // No ground under the front foot: turn once (the lock keeps a second probe from undoing it).
-    const Vector3 pie = compSueloIzq ? compSueloIzq->position() : p;
-    if (!Physics2D::OverlapCircle(pie, compRadioSuelo, maskSuelo) && velMovimiento < 0) StartRoutine(GirarEnemigoCO());
-    if (!Physics2D::OverlapCircle(pie, compRadioSuelo, maskSuelo) && velMovimiento > 0) StartRoutine(GirarEnemigoCO());
-
-    // Below patrol speed: a kick of 5 beyond it, given again whenever it has slowed down.
-    vx = rigid2D->velocity().x;
-    if (vx < velMovimiento && velMovimiento > 0) rigid2D->SetVelocity({velMovimiento + 5, rigid2D->velocity().y});
-    vx = rigid2D->velocity().x;
-    if (vx > velMovimiento && velMovimiento < 0) rigid2D->SetVelocity({velMovimiento - 5, rigid2D->velocity().y});
-
-    // One frame can post up to four attacks; the level controller drops those it is busy for.
-    for (const RaycastHit2D* lado : {&rayoDer, &rayoIzq}) {
-        if (!*lado) continue;
-        if (enemigo::Obstaculo(*lado)) StartRoutine(GirarEnemigoCO());
-        if (enemigo::TocaPersonaje(*lado)) Atacar();
-    }
+    Patrullar();
+    // Up to four attacks a frame with the side rays'.
     if (enemigo::TocaPersonaje(rayoUp)) Atacar();
     if (enemigo::TocaPersonaje(rayoDonw)) Atacar();
 }
@@ -116,16 +86,6 @@ Routine Hackers::Disparar() {
     disparado = true;
 }
 
-Routine Hackers::GirarEnemigoCO() {
-    if (!girado) co_return; // within the lock of the previous turn
-    girado = false;
-    velMovimiento = -velMovimiento;
-    enemigo::MediaVuelta(transform());
-    if (rigid2D) rigid2D->SetVelocity({velMovimiento, rigid2D->velocity().y});
-    co_await WaitSeconds(bloqueoGiro);
-    girado = true;
-}
-
 void Hackers::OnTriggerEnter2D(Collider2D& other) {
     if (muerto_) return;
     if (other.CompareTag("Disparo")) {
@@ -141,8 +101,6 @@ void Hackers::OnTriggerEnter2D(Collider2D& other) {
         scene.Destroy(gameObject());
     }
 }
-
-void Hackers::Atacar() { enemigo::Atacar(*this, danio); }
 
 void Hackers::ResetearVidas() { numVidasActual = numVidas; }
 

@@ -10,8 +10,6 @@
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/Light.hpp"
 
-#include <cmath>
-
 namespace lb {
 
 void VirusT4::Load(Fields& f) {
@@ -27,10 +25,7 @@ void VirusT4::Awake() {
         ResetearVidas();
     });
     numVidasActual = numVidas;
-    rigid2D = GetComponent<Rigidbody2D>();
-    animator = gameObject().GetComponentInChildren<Animator>();
-    maskSuelo = enemigo::MascaraSuelo();
-    if (rigid2D) rigid2D->SetVelocity({velMovimiento, rigid2D->velocity().y});
+    PrepararPatrulla();
 }
 
 void VirusT4::Start() {
@@ -38,10 +33,7 @@ void VirusT4::Start() {
     const bool tenue = gameObject().name.find("Hacker_2") != std::string::npos;
     maxIntensidad = tenue ? 10 : 100;
     minIntensidad = tenue ? 2 : 20;
-    if (velMovimiento > 0) {
-        StartRoutine(GirarEnemigoCO());
-        velMovimiento = -velMovimiento;
-    }
+    GirarAlEmpezar();
 }
 
 void VirusT4::Update() {
@@ -49,26 +41,7 @@ void VirusT4::Update() {
     posX = p.x;
     posY = p.y;
     CrearRayo();
-    if (!rigid2D) return;
-
-    float vx = rigid2D->velocity().x;
-    if (animator && vx != 0 && velMovimiento != 0)
-        animator->speed = std::fabs((vx + velMovimiento) / (2 * velMovimiento));
-
-    const Vector3 pie = compSueloIzq ? compSueloIzq->position() : p;
-    if (!Physics2D::OverlapCircle(pie, compRadioSuelo, maskSuelo) && velMovimiento < 0) StartRoutine(GirarEnemigoCO());
-    if (!Physics2D::OverlapCircle(pie, compRadioSuelo, maskSuelo) && velMovimiento > 0) StartRoutine(GirarEnemigoCO());
-
-    vx = rigid2D->velocity().x;
-    if (vx < velMovimiento && velMovimiento > 0) rigid2D->SetVelocity({velMovimiento + 5, rigid2D->velocity().y});
-    vx = rigid2D->velocity().x;
-    if (vx > velMovimiento && velMovimiento < 0) rigid2D->SetVelocity({velMovimiento - 5, rigid2D->velocity().y});
-
-    for (const RaycastHit2D* lado : {&rayoDer, &rayoIzq}) {
-        if (!*lado) continue;
-        if (enemigo::Obstaculo(*lado)) StartRoutine(GirarEnemigoCO());
-        if (enemigo::TocaPersonaje(*lado)) Atacar();
-    }
+    if (rigid2D) Patrullar();
 }
 
 void VirusT4::CrearRayo() {
@@ -78,16 +51,6 @@ void VirusT4::CrearRayo() {
     vectDestDer = {posX + destinoX, posY + destinoY, 0};
     rayoDer = Physics2D::Linecast(vectOrigDer, vectDestDer, maskSuelo);
     rayoIzq = Physics2D::Linecast(vectOrigIzq, vectDestIzq, maskSuelo);
-}
-
-Routine VirusT4::GirarEnemigoCO() {
-    if (!girado) co_return;
-    girado = false;
-    velMovimiento = -velMovimiento;
-    enemigo::MediaVuelta(transform());
-    if (rigid2D) rigid2D->SetVelocity({velMovimiento, rigid2D->velocity().y});
-    co_await WaitSeconds(bloqueoGiro);
-    girado = true;
 }
 
 void VirusT4::OnTriggerEnter2D(Collider2D& other) {
@@ -106,8 +69,6 @@ void VirusT4::OnTriggerEnter2D(Collider2D& other) {
         scene.Destroy(gameObject());
     }
 }
-
-void VirusT4::Atacar() { enemigo::Atacar(*this, danio); }
 
 void VirusT4::ResetearVidas() { numVidasActual = numVidas; }
 

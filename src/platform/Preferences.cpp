@@ -29,17 +29,17 @@ void Preferences::Open(std::string path) {
     }
 }
 
-int Preferences::GetInt(const std::string& key, int def) const {
+int Preferences::GetInt(std::string_view key, int def) const {
     auto it = ints_.find(key);
     return it == ints_.end() ? def : it->second;
 }
 
-std::string Preferences::GetString(const std::string& key, const std::string& def) const {
+std::string Preferences::GetString(std::string_view key, const std::string& def) const {
     auto it = strings_.find(key);
     return it == strings_.end() ? def : it->second;
 }
 
-bool Preferences::HasKey(const std::string& key) const { return ints_.count(key) || strings_.count(key); }
+bool Preferences::HasKey(std::string_view key) const { return ints_.find(key) != ints_.end() || strings_.find(key) != strings_.end(); }
 
 void Preferences::SetInt(const std::string& key, int v) {
     strings_.erase(key);

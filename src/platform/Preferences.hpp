@@ -4,6 +4,7 @@
 // gives defaults and a log line, never a crash.
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace lb {
 
@@ -14,9 +15,10 @@ public:
     void Open(std::string path);
     const std::string& path() const { return path_; }
 
-    int GetInt(const std::string& key, int def = 0) const;
-    std::string GetString(const std::string& key, const std::string& def = "") const;
-    bool HasKey(const std::string& key) const;
+    // Reads take the key as a view: a per-frame read of a long key costs no string.
+    int GetInt(std::string_view key, int def = 0) const;
+    std::string GetString(std::string_view key, const std::string& def = "") const;
+    bool HasKey(std::string_view key) const;
     void SetInt(const std::string& key, int v);
     void SetString(const std::string& key, const std::string& v);
     void DeleteKey(const std::string& key);
@@ -25,8 +27,8 @@ public:
 
 private:
     std::string path_;
-    std::map<std::string, int> ints_;
-    std::map<std::string, std::string> strings_;
+    std::map<std::string, int, std::less<>> ints_;
+    std::map<std::string, std::string, std::less<>> strings_;
 };
 
 } // namespace lb

@@ -53,7 +53,9 @@ void WaitEndOfFrame::await_suspend(Routine::Handle h) const noexcept {
 void WaitRoutine::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = WaitKind::Routine;
-    p.awaited = inner.doneFlag();
+    p.awaited = inner.id();
 }
+
+bool RoutineHandle::Running() const { return id_ != 0 && Engine::HasCurrent() && Engine::Current().routines().Running(id_); }
 
 } // namespace lb

@@ -9,10 +9,13 @@
 //   StartRoutine(BlinkCo());          // the first step runs inside this call
 //
 // A routine belongs to the component that started it and never runs again once that
-// component's object has been deactivated or destroyed.
+// component's object has been deactivated or destroyed. Starting one costs no heap
+// allocation in steady play: frames are recycled (RoutineFramePool).
+#include "platform/RoutineFramePool.hpp"
+
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace lb {
 
@@ -26,13 +29,15 @@ public:
         WaitKind wait = WaitKind::None;
         double wakeTime = 0;        // game time at which a Seconds wait ends
         std::uint64_t frame = 0;    // frame in which the wait began
-        std::shared_ptr<bool> awaited; // set to true when an awaited routine finishes
-        std::shared_ptr<bool> done = std::make_shared<bool>(false);
+        std::uint64_t awaited = 0;  // the routine a Routine wait waits for (its id)
+
+        static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { RoutineFramePool::Deallocate(p, size); }
 
         Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
-        void return_void() { *done = true; }
+        void return_void() {}
         void unhandled_exception();
     };
     using Handle = std::coroutine_handle<promise_type>;
@@ -54,17 +59,16 @@ private:
     Handle h_{};
 };
 
-// Identifies a started routine; empty once it has finished or been stopped.
+// Identifies a started routine by its id in the running engine's scheduler; it is no
+// longer Running once the routine has finished or been stopped. Empty: id 0.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::shared_ptr<bool> done, std::uint64_t id) : done_(std::move(done)), id_(id) {}
-    bool Running() const { return done_ && !*done_; }
+    explicit RoutineHandle(std::uint64_t id) : id_(id) {}
+    bool Running() const;
     std::uint64_t id() const { return id_; }
-    const std::shared_ptr<bool>& doneFlag() const { return done_; }
 
 private:
-    std::shared_ptr<bool> done_;
     std::uint64_t id_ = 0;
 };
 

@@ -13,15 +13,13 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     const std::uint64_t id = nextId_++;
-    auto done = h.promise().done;
     entries_.push_back(Entry{&owner, owner.LifeToken(), h, id});
     Resume(entries_.size() - 1);
-    return RoutineHandle(std::move(done), id);
+    return RoutineHandle(id);
 }
 
 void RoutineScheduler::Destroy(Entry& e) {
     if (e.handle) {
-        *e.handle.promise().done = true;
         e.handle.destroy();
         e.handle = {};
     }
@@ -69,7 +67,7 @@ bool RoutineScheduler::Due(const Entry& e, WaitKind phase) const {
     case WaitKind::Seconds: return phase == WaitKind::Frame && time_.time() >= p.wakeTime;
     case WaitKind::Frame: return phase == WaitKind::Frame && framePhase_ > p.frame;
     case WaitKind::EndOfFrame: return phase == WaitKind::EndOfFrame && endPhase_ > p.frame;
-    case WaitKind::Routine: return phase == WaitKind::Frame && (!p.awaited || *p.awaited);
+    case WaitKind::Routine: return phase == WaitKind::Frame && !Running(p.awaited);
     case WaitKind::None: return false;
     }
     return false;
@@ -93,7 +91,8 @@ void RoutineScheduler::ResumeFrame() {
         delayed_[i].cancelled = true;
         if (delayed_[i].life.expired()) continue;
         Behaviour* owner = delayed_[i].owner;
-        const std::string method = delayed_[i].method;
+        // Taken out before the call, which may add delayed calls (and move the list).
+        const std::string method = std::move(delayed_[i].method);
         owner->CallMethod(method);
     }
     Compact();
@@ -138,6 +137,12 @@ void RoutineScheduler::Clear() {
     }
     delayed_.clear();
     Compact();
+}
+
+bool RoutineScheduler::Running(std::uint64_t id) const {
+    if (id == 0) return false;
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [id](const Entry& e) { return e.id == id && !e.stopped && e.handle; });
 }
 
 size_t RoutineScheduler::ActiveCount() const {

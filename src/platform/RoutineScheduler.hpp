@@ -32,6 +32,8 @@ public:
     // Drops everything (scene unload, engine shutdown).
     void Clear();
     size_t ActiveCount() const;
+    // A routine of this id was started here and has neither finished nor been stopped.
+    bool Running(std::uint64_t id) const;
     // Counters of the routine phases run so far; a one-frame wait ends at a later phase.
     std::uint64_t FramePhase() const { return framePhase_; }
     std::uint64_t EndPhase() const { return endPhase_; }

@@ -1,4 +1,5 @@
 #include "platform/Engine.hpp"
+#include "platform/RoutineFramePool.hpp"
 #include "platform/Scene.hpp"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,17 @@ namespace {
 
 struct Steps : Behaviour {
     std::vector<std::string> log;
+    RoutineHandle inner;
     Routine Seconds(float s) {
         log.push_back("begin");
         co_await WaitSeconds(s);
         log.push_back("after");
+    }
+    Routine Outer(float s) {
+        log.push_back("outer");
+        inner = StartRoutine(Seconds(s));
+        co_await WaitRoutine{inner};
+        log.push_back("outer done");
     }
     Routine Frames() {
         log.push_back("f0");
@@ -69,6 +77,82 @@ TEST_F(RoutineTest, FrameAndEndOfFrameWaits) {
     EXPECT_EQ(s->log.size(), 1u);
     Frames(1);
     EXPECT_EQ(s->log, (std::vector<std::string>{"f0", "f1", "end"}));
+}
+
+TEST_F(RoutineTest, HandleRunsUntilTheRoutineEndsOrIsStopped) {
+    auto* s = scene->CreateObject("a")->AddComponent<Steps>();
+    RoutineHandle waiting = s->StartRoutine(s->Seconds(0.1f));
+    RoutineHandle stopped = s->StartRoutine(s->Seconds(0.1f));
+    EXPECT_TRUE(waiting.Running());
+    EXPECT_TRUE(stopped.Running());
+    s->StopRoutine(stopped);
+    EXPECT_FALSE(stopped.Running());
+    EXPECT_TRUE(waiting.Running());
+    Frames(7);
+    EXPECT_FALSE(waiting.Running());
+    EXPECT_FALSE(RoutineHandle{}.Running());
+}
+
+TEST_F(RoutineTest, WaitRoutineGoesOnWhenTheInnerRoutineEnds) {
+    auto* s = scene->CreateObject("a")->AddComponent<Steps>();
+    s->StartRoutine(s->Outer(0.1f));
+    EXPECT_EQ(s->log, (std::vector<std::string>{"outer", "begin"}));
+    Frames(5); // 5/60 s < 0.1 s
+    EXPECT_EQ(s->log.size(), 2u);
+    Frames(2);
+    EXPECT_EQ(s->log, (std::vector<std::string>{"outer", "begin", "after", "outer done"}));
+    EXPECT_EQ(engine.routines().ActiveCount(), 0u);
+}
+
+TEST_F(RoutineTest, WaitRoutineOnAStoppedInnerRoutineGoesOn) {
+    auto* s = scene->CreateObject("a")->AddComponent<Steps>();
+    s->StartRoutine(s->Outer(10.0f));
+    Frames(1);
+    s->StopRoutine(s->inner);
+    Frames(1);
+    EXPECT_EQ(s->log.back(), "outer done");
+}
+
+TEST(RoutineFramePool, RecyclesBlocksOfTheSameSizeClass) {
+    if (!RoutineFramePool::Pooling()) GTEST_SKIP() << "not pooled under AddressSanitizer";
+    void* a = RoutineFramePool::Allocate(100);
+    void* b = RoutineFramePool::Allocate(120); // same class (65..128 bytes)
+    EXPECT_NE(a, b);
+    const std::size_t inUse = RoutineFramePool::FreeBlocks();
+    RoutineFramePool::Deallocate(a, 100);
+    RoutineFramePool::Deallocate(b, 120);
+    EXPECT_EQ(RoutineFramePool::FreeBlocks(), inUse + 2);
+    // Last in, first out, whatever the exact size within the class.
+    void* c = RoutineFramePool::Allocate(65);
+    void* d = RoutineFramePool::Allocate(128);
+    EXPECT_EQ(c, b);
+    EXPECT_EQ(d, a);
+    // Another class does not take them.
+    RoutineFramePool::Deallocate(c, 65);
+    void* e = RoutineFramePool::Allocate(129);
+    EXPECT_NE(e, c);
+    RoutineFramePool::Deallocate(d, 128);
+    RoutineFramePool::Deallocate(e, 129);
+    // Frames larger than the largest class are not kept.
+    const std::size_t kept = RoutineFramePool::FreeBlocks();
+    void* big = RoutineFramePool::Allocate(RoutineFramePool::kLargest + 1);
+    RoutineFramePool::Deallocate(big, RoutineFramePool::kLargest + 1);
+    EXPECT_EQ(RoutineFramePool::FreeBlocks(), kept);
+}
+
+TEST_F(RoutineTest, RoutineFramesAreRecycledAcrossStarts) {
+    if (!RoutineFramePool::Pooling()) GTEST_SKIP() << "not pooled under AddressSanitizer";
+    auto* s = scene->CreateObject("a")->AddComponent<Steps>();
+    s->StartRoutine(s->Seconds(0.01f));
+    Frames(2); // the first frame is back on a free list
+    const std::size_t warm = RoutineFramePool::FreeBlocks();
+    ASSERT_GT(warm, 0u);
+    for (int i = 0; i < 50; ++i) {
+        s->StartRoutine(s->Seconds(0.01f));
+        EXPECT_EQ(RoutineFramePool::FreeBlocks(), warm - 1) << "a start takes a block from the list";
+        Frames(2);
+        EXPECT_EQ(RoutineFramePool::FreeBlocks(), warm) << "an end gives it back";
+    }
 }
 
 } // namespace
