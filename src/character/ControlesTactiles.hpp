@@ -4,11 +4,21 @@
 // do not cover the level on a computer; the next touch brings them back. Hidden, they still
 // take touches. The options choose auto (this rule), always or never; a device with a touch
 // screen starts with them shown.
+//
+// It also lays the controls out as the player arranged them for this screen (DisenoTactil):
+// each control's rect, and so its hit area, goes to the stored centre and size, and the
+// fixed-size pieces inside it (the joystick's knob, the jump hint's ring) grow with it. A
+// layout changed while the level runs (the options opened from the pause) applies at once.
+#include "character/DisenoTactil.hpp"
 #include "platform/Behaviour.hpp"
+#include "platform/Object.hpp"
+
+#include <vector>
 
 namespace lb {
 
 class Canvas;
+class RectTransform;
 
 class ControlesTactiles final : public Behaviour {
 public:
@@ -18,10 +28,25 @@ public:
     void Update() override;
 
     bool visibles() const { return visibles_; }
+    // The layout in use.
+    const DisenoTactil& diseno() const { return diseno_; }
 
 private:
+    struct Medida {
+        Ref<RectTransform> rect;
+        Vector2 base;
+    };
+    struct Control {
+        Ref<RectTransform> rect;
+        std::vector<Medida> interiores; // point-anchored pieces inside, sized with the control
+    };
+    void AplicarDiseno();
+
     Canvas* canvas_ = nullptr;
     bool visibles_ = false;
+    DisenoTactil diseno_ = DisenoTactil::PorDefecto();
+    Control controles_[kPiezasTactiles];
+    unsigned cambiosVistos_ = 0, pantallaVista_ = 0;
 };
 
 } // namespace lb

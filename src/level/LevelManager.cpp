@@ -3,6 +3,7 @@
 #include "character/Personaje.hpp"
 #include "level/Asistencias.hpp"
 #include "localisation/ControladorDiccionarios.hpp"
+#include "menus/Opciones.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Fields.hpp"
 #include "platform/Regex.hpp"
@@ -62,6 +63,7 @@ void LevelManager::Awake() {
     nc.AddObserver(*this, "VaciarBarraVida", [this](const Notification& n) { VaciarBarraVida(n); });
     nc.AddObserver(*this, "LlenarBarraBateria", [this](const Notification&) { LlenarBarraBateria(); });
     nc.AddObserver(*this, "Pincharse", [this](const Notification& n) { Pincharse(n); });
+    nc.AddObserver(*this, Opciones::kNotifMusica, [this](const Notification&) { ActualizarMusica(); });
 
     audio = GetComponent<AudioSource>();
     SetConfigAudioSource();
@@ -145,6 +147,14 @@ void LevelManager::SetConfigAudioSource() {
     // The music switch holds for the whole run: a scene that starts its music by itself
     // (play on awake, the night ambience) is silenced at once when it is off.
     if (!sta_sonido) audio->Stop();
+}
+
+void LevelManager::ActualizarMusica() {
+    // The music volume was set: music turned up from 0 plays again now, not at the next
+    // start of the scene. Music already playing goes on where it is.
+    if (!audio) return;
+    if (!sta_sonido) audio->Stop();
+    else if (!audio->isPlaying()) audio->Play();
 }
 
 void LevelManager::PlayMusic() {

@@ -107,6 +107,8 @@ public:
     bool Retenido() const { return retenciones > 0; }
     // Starts the level's music unless the player switched the music off for this run.
     void PlayMusic();
+    // The music setting changed (the options' music volume): the scene's music follows.
+    void ActualizarMusica();
     int NumVidas() const { return numVidas; }
     bool EnSuelo() const;
 

@@ -168,7 +168,7 @@ constexpr TextEntry kTextEntries[] = {
     {TextKey::TxtRestablecer, "Reset"},
     {TextKey::TxtTeclado, "Keyboard"},
     {TextKey::TxtMando, "Controller"},
-    {TextKey::TxtDisenoTactil, "Adjust touch controls"},
+    {TextKey::TxtDisenoTactil, "TOUCH LAYOUT"},
     {TextKey::TxtAsistencias, "Assists"},
     {TextKey::TxtAsistBateria, "Slower battery drain"},
     {TextKey::TxtAsistSinDanio, "No damage"},
@@ -177,6 +177,14 @@ constexpr TextEntry kTextEntries[] = {
     {TextKey::TxtDesactivado, "Off"},
     {TextKey::TxtTamano, "Size"},
     {TextKey::TxtVolver, "Back"},
+    // The touch-layout page.
+    {TextKey::TxtDisenoAyuda, "Drag a control to move it; - and + change the size of the chosen one."},
+    {TextKey::TxtDisenoTeclas, "Tab or A: choose   arrows or d-pad: move   + - or LB RB: size   R or Y: reset   Esc: back"},
+    {TextKey::TxtDisenoBorde, "Controls stay on the screen, below the top bar."},
+    {TextKey::TxtDisenoSolape, "Controls cannot cover each other."},
+    {TextKey::TxtDisenoLimite, "That is the smallest or the largest size."},
+    {TextKey::TxtJoystick, "Joystick"},
+    {TextKey::TxtDisenoPantalla, "For this screen: *"},
 };
 
 std::vector<SpriteRef> LoadSheet(const char* path) {

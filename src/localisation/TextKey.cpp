@@ -135,6 +135,13 @@ constexpr std::array<std::string_view, kTextKeyCount> kNames = {
     "TxtDesactivado",
     "TxtTamano",
     "TxtVolver",
+    "TxtDisenoAyuda",
+    "TxtDisenoTeclas",
+    "TxtDisenoBorde",
+    "TxtDisenoSolape",
+    "TxtDisenoLimite",
+    "TxtJoystick",
+    "TxtDisenoPantalla",
 };
 } // namespace
 

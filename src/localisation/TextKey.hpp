@@ -137,9 +137,16 @@ enum class TextKey : int {
     TxtDesactivado = 126,
     TxtTamano = 127,
     TxtVolver = 128,
+    TxtDisenoAyuda = 129,
+    TxtDisenoTeclas = 130,
+    TxtDisenoBorde = 131,
+    TxtDisenoSolape = 132,
+    TxtDisenoLimite = 133,
+    TxtJoystick = 134,
+    TxtDisenoPantalla = 135,
 };
 
-inline constexpr int kTextKeyCount = 129;
+inline constexpr int kTextKeyCount = 136;
 
 // The member's name ("TxtNivel"); a number outside the enumeration prints as that number.
 std::string TextKeyName(TextKey key);

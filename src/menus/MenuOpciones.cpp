@@ -2,6 +2,7 @@
 
 #include "level/Asistencias.hpp"
 #include "localisation/ControladorDiccionarios.hpp"
+#include "menus/EditorDisenoTactil.hpp"
 #include "menus/Opciones.hpp"
 #include "platform/App.hpp"
 #include "platform/Engine.hpp"
@@ -79,11 +80,21 @@ void MenuOpciones::Awake() {
     ConstruirOpciones();
     ConstruirControles();
     p->SetActive(false);
+
+    GameObject* e = gameObject().scene().CreateObject("PantallaDisenoTactil");
+    editor_ = e->AddComponent<EditorDisenoTactil>();
+    editor_->alCerrar = [this] {
+        // Back on the options page.
+        if (Canvas* c = pantalla_ ? pantalla_->GetComponent<Canvas>() : nullptr) c->drawn = true;
+        MostrarPagina(false);
+    };
+    e->SetActive(false);
 }
 
 void MenuOpciones::OnDestroy() {
     if (abierto()) --g_abiertos;
     if (GameObject* p = pantalla_.get()) p->scene().Destroy(*p);
+    if (EditorDisenoTactil* e = editor_.get()) e->gameObject().scene().Destroy(e->gameObject());
 }
 
 GameObject& MenuOpciones::Pagina(const char* name, TextKey titulo, const char* spanishTitle) {
@@ -186,7 +197,9 @@ void MenuOpciones::ConstruirOpciones() {
     Boton(page, "BtnControles", {470, y}, {340, 64}, T(TextKey::TxtControles, "CONTROLES")).onClick.AddListener([this] {
         MostrarPagina(true);
     });
-    Boton(page, "BtnAtras", {810, y}, {340, 64}, T(TextKey::TxtVolver, "Volver")).onClick.AddListener([this] {
+    Boton(page, "BtnDisenoTactil", {810, y}, {340, 64}, T(TextKey::TxtDisenoTactil, "DISEÑO TÁCTIL"))
+        .onClick.AddListener([this] { AbrirDisenoTactil(); });
+    Boton(page, "BtnAtras", {640, y + 80}, {340, 64}, T(TextKey::TxtVolver, "Volver")).onClick.AddListener([this] {
         Cerrar();
     });
 }
@@ -265,8 +278,20 @@ void MenuOpciones::Abrir() {
     MostrarPagina(false);
 }
 
+void MenuOpciones::AbrirDisenoTactil() {
+    if (!abierto() || !editor_) return;
+    // The options stay open under the layout page (the pause keeps leaving the back key to
+    // them), drawn no more and with no page to offer.
+    esperando_ = false;
+    if (GameObject* g = paginaOpciones_.get()) g->SetActive(false);
+    if (GameObject* g = paginaControles_.get()) g->SetActive(false);
+    if (Canvas* c = pantalla_->GetComponent<Canvas>()) c->drawn = false;
+    editor_->Abrir();
+}
+
 void MenuOpciones::Cerrar() {
     if (!abierto()) return;
+    if (editor_ && editor_->abierto()) editor_->Cerrar();
     esperando_ = false;
     pantalla_->SetActive(false);
     --g_abiertos;
@@ -331,6 +356,8 @@ void MenuOpciones::Update() {
         if (frame_ >= esperaDesde_) Asignar(esperandoAccion_, esperandoMando_);
         return;
     }
+    // The layout page has the keys, and its back key is not this screen's.
+    if (editor_ && (editor_->abierto() || editor_->cerradoEsteFrame())) return;
     if (in.GetKeyDown(Key::Escape)) {
         if (paginaControles_ && paginaControles_->activeSelf()) MostrarPagina(false);
         else Cerrar();

@@ -2,7 +2,8 @@
 // The options screen, opened from the main menu and from the pause menu: music and effects
 // volumes, full screen, language, when the touch controls show, the two assists, and the
 // controls page where the keyboard keys and controller buttons of the player's actions are
-// changed (press the new key; conflicts are refused with a message) or reset.
+// changed (press the new key; conflicts are refused with a message) or reset, and the
+// touch-layout page (EditorDisenoTactil), where the on-screen controls are moved and sized.
 //
 // The component sits on an object inside its host's panel and builds its own widgets when
 // it wakes: an opening button at `posicionBoton` (pixels of the 1280x720 view), shown with
@@ -22,6 +23,7 @@
 namespace lb {
 
 class Button;
+class EditorDisenoTactil;
 class Text;
 
 class MenuOpciones final : public Behaviour {
@@ -43,6 +45,9 @@ public:
 
     // The message of the controls page (empty when none), for tests and screenshots.
     std::string mensaje() const;
+    // The touch-layout page, opened from the options page.
+    EditorDisenoTactil* editorTactil() const { return editor_.get(); }
+    void AbrirDisenoTactil();
 
 private:
     struct Fila {
@@ -69,6 +74,7 @@ private:
     std::string NombreAccion(PlayerAction a) const;
 
     Ref<GameObject> pantalla_, paginaOpciones_, paginaControles_;
+    Ref<EditorDisenoTactil> editor_;
     Ref<Text> txtMensaje_;
     std::vector<Fila> filas_;
     std::vector<FilaControl> filasControl_;

@@ -4,6 +4,7 @@
 #include "localisation/AsignadorTextos.hpp"
 #include "platform/App.hpp"
 #include "platform/Engine.hpp"
+#include "platform/NotificationCenter.hpp"
 #include "platform/audio/AudioSource.hpp"
 
 #include <algorithm>
@@ -17,6 +18,8 @@ void SetInt(const char* key, int v) {
     if (Preferences* p = Prefs()) p->SetInt(key, v);
 }
 int ClampVol(int v) { return std::clamp(v, 0, Opciones::kVolumenMax); }
+// The music volume before it was last set to 0 in this run: the music switch brings it back.
+int g_ultimoVolumenAudible = Opciones::kVolumenMax;
 
 void AplicarVolumenes() {
     AudioListener::SetMusicVolume(static_cast<float>(Opciones::VolumenMusica()) / Opciones::kVolumenMax);
@@ -32,6 +35,7 @@ void AplicarIdioma() {
 
 void Opciones::AplicarAlArrancar(bool languageFromCommandLine) {
     AplicarVolumenes();
+    LevelManager::sta_sonido = VolumenMusica() > 0;
     if (Engine::HasCurrent()) Engine::Current().app().SetFullscreen(PantallaCompleta());
     if (!languageFromCommandLine && !Idioma().empty()) AplicarIdioma();
 }
@@ -40,11 +44,18 @@ int Opciones::VolumenMusica() { return ClampVol(GetInt(kPrefVolMusica, kVolumenM
 int Opciones::VolumenEfectos() { return ClampVol(GetInt(kPrefVolEfectos, kVolumenMax)); }
 
 void Opciones::SetVolumenMusica(int v) {
+    const int antes = VolumenMusica();
+    if (antes > 0 && ClampVol(v) == 0) g_ultimoVolumenAudible = antes;
     SetInt(kPrefVolMusica, ClampVol(v));
     AplicarVolumenes();
-    // The pause menu's music switch agrees with the volume: silent music counts as off.
+    // The pause menu's music switch agrees with the volume: silent music counts as off, and
+    // music turned up is on. The level playing now follows at once (its pause menu stops or
+    // starts the music), not only from its next start.
     LevelManager::sta_sonido = VolumenMusica() > 0;
+    if (Engine::HasCurrent()) NotificationCenter::Default().Post(nullptr, kNotifMusica);
 }
+
+int Opciones::UltimoVolumenAudible() { return g_ultimoVolumenAudible; }
 
 void Opciones::SetVolumenEfectos(int v) {
     SetInt(kPrefVolEfectos, ClampVol(v));

@@ -17,6 +17,9 @@ public:
     static constexpr const char* kPrefIdioma = "Idioma"; // "", "es" or "en"
     static constexpr const char* kPrefControlesTactiles = "ControlesTactiles";
     static constexpr int kVolumenMax = 10;
+    // Posted (no data) whenever the music volume is set; the pause menu brings its music
+    // switch and the level's music into line with LevelManager::sta_sonido.
+    static constexpr const char* kNotifMusica = "ActualizarMusica";
 
     // At start: applies everything stored. A language given on the command line wins over
     // the stored one (it names the device's language for that run).
@@ -26,6 +29,9 @@ public:
     static int VolumenEfectos();
     static void SetVolumenMusica(int v);
     static void SetVolumenEfectos(int v);
+    // The music volume it had before it was last turned down to 0 in this run (the
+    // highest when it never was).
+    static int UltimoVolumenAudible();
     static bool PantallaCompleta();
     static void SetPantallaCompleta(bool on);
     static std::string Idioma();

@@ -41,6 +41,23 @@ public:
     bool touchScreen() const { return touchScreen_; }
     void SetTouchScreen(bool on) { touchScreen_ = on; }
 
+    // The screen the window is shown on, as the video driver names it, with its desktop
+    // size in pixels; empty (no name, 0x0) without a window. Settings kept per screen key
+    // on it; `displayChanges` counts every change so that they can follow a window moved
+    // to another screen.
+    struct Display {
+        std::string name;
+        int width = 0, height = 0;
+        bool operator==(const Display&) const = default;
+    };
+    const Display& display() const { return display_; }
+    void SetDisplay(Display d) {
+        if (d == display_) return;
+        display_ = std::move(d);
+        ++displayChanges_;
+    }
+    unsigned displayChanges() const { return displayChanges_; }
+
     bool headless() const { return headless_; }
     void SetHeadless(bool h) { headless_ = h; }
 
@@ -57,6 +74,8 @@ private:
     bool headless_ = true;
     bool fullscreen_ = false;
     bool touchScreen_ = false;
+    Display display_;
+    unsigned displayChanges_ = 0;
 };
 
 } // namespace lb

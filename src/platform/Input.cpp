@@ -10,7 +10,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyName
     "J", "LeftCtrl", "F11", "W", "S", "Tab",
     "B", "C", "E", "F", "G", "H", "I", "K", "L", "M", "N", "O", "P", "Q", "R", "T", "U", "V", "X", "Y", "Z",
     "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "RightCtrl", "LeftShift", "RightShift", "LeftAlt", "RightAlt"};
+    "RightCtrl", "LeftShift", "RightShift", "LeftAlt", "RightAlt", "Plus", "Minus"};
 }
 
 std::optional<Key> KeyFromName(std::string_view name) {

@@ -13,6 +13,7 @@ enum class Key : std::uint8_t {
     B, C, E, F, G, H, I, K, L, M, N, O, P, Q, R, T, U, V, X, Y, Z,
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
     RightCtrl, LeftShift, RightShift, LeftAlt, RightAlt,
+    Plus, Minus, // the main keyboard's and the keypad's alike
     Count
 };
 std::optional<Key> KeyFromName(std::string_view name);

@@ -3,9 +3,11 @@
 #include "level/LevelManager.hpp"
 #include "localisation/AsignadorTextos.hpp"
 #include "localisation/ControladorDiccionarios.hpp"
+#include "menus/Opciones.hpp"
 #include "platform/App.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Fields.hpp"
+#include "platform/NotificationCenter.hpp"
 #include "platform/Scene.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/ui/Button.hpp"
@@ -53,6 +55,15 @@ void MenuPausa::Awake() {
     // too, whatever order the captions' own assigners wake in.
     if (Image* img = SwitchImage()) Img_musicOn = ControladorDiccionarios::ObtenerImage(TextKey::TxtMusicaOn, img->sprite);
     if (!LevelManager::sta_sonido) Btn_SwichMusicGame();
+    NotificationCenter::Default().AddObserver(*this, Opciones::kNotifMusica,
+                                              [this](const Notification&) { ActualizarMusica(); });
+}
+
+void MenuPausa::ActualizarMusica() {
+    // Only the switch: the level controller starts or stops the music itself.
+    if (musicState == LevelManager::sta_sonido) return;
+    musicState = LevelManager::sta_sonido;
+    if (Image* img = SwitchImage()) img->sprite = musicState ? Img_musicOn : Img_musicOff;
 }
 
 Image* MenuPausa::SwitchImage() const { return btn_SwichMusic ? btn_SwichMusic->GetComponent<Image>() : nullptr; }
@@ -60,6 +71,8 @@ Image* MenuPausa::SwitchImage() const { return btn_SwichMusic ? btn_SwichMusic->
 void MenuPausa::Btn_SwichMusicGame() {
     musicState = !musicState;
     LevelManager::sta_sonido = musicState;
+    // Music switched on at volume 0 would stay silent: the volume comes back with it.
+    if (musicState && Opciones::VolumenMusica() == 0) Opciones::SetVolumenMusica(Opciones::UltimoVolumenAudible());
     if (musicState) {
         if (audioLevelManager) audioLevelManager->Play();
         if (Image* img = SwitchImage()) img->sprite = Img_musicOn;

@@ -2,7 +2,9 @@
 // The buttons of the pause canvas "CanvasEnPausa": restart the level, restart the game
 // (after a confirmation on "CanvasConfirmar": level 1 again with the same profile, saving
 // nothing), the main menu, quit, and the music switch, which holds for the rest of the run
-// and shows its localised on or off caption.
+// and shows its localised on or off caption. The switch agrees with the options' music
+// volume: turning the volume to 0 turns it off, turning it up turns it on (the music plays
+// again at once), and switching it on at volume 0 brings the last audible volume back.
 #include "localisation/TextKey.hpp"
 #include "platform/Assets.hpp"
 #include "platform/Behaviour.hpp"
@@ -39,6 +41,9 @@ public:
     void Btn_MenuPrin();
     void Btn_SalirJuego();
     void Btn_SwichMusicGame();
+    // The music volume was set (the options): the switch follows the music setting,
+    // which is off exactly at volume 0.
+    void ActualizarMusica();
     // The confirmation of "restart game".
     void Btn_ConfirmarReinicio();
     void Btn_CancelarReinicio();

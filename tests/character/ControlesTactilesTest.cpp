@@ -1,12 +1,21 @@
+#include "app/RunGame.hpp"
 #include "character/ControlesTactiles.hpp"
+#include "character/DisenoTactil.hpp"
+#include "content_levels/LevelRun.hpp"
 #include "level/LevelFixture.hpp"
 #include "menus/Opciones.hpp"
 #include "platform/Input.hpp"
 #include "platform/ui/Canvas.hpp"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unistd.h>
 
 using namespace lb;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -60,6 +69,76 @@ TEST_F(TouchControlsShow, TheOptionsCanKeepThemShownOrHidden) {
     Opciones::SetControlesTactiles(ModoTactil::Auto);
     f.Frames(1);
     EXPECT_TRUE(canvas->drawn); // the last device was a finger
+}
+
+} // namespace
+
+// The player's layout in the shipped level: the controls' rects, and so their hit areas,
+// are where the layout says, in a replay as in play, and a change reaches a running level.
+namespace {
+
+struct LayoutInALevel : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("lastbar-layout-level-" + std::to_string(::getpid()));
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    nlohmann::json Play(const std::string& script) {
+        std::ofstream(dir / "in.replay") << script;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunGame({"--headless", "--state", "--data-dir", dir.string(), "--scene", "Nivel_1", "--replay",
+                           (dir / "in.replay").string(), "--frames", "110"},
+                          out, err),
+                  0)
+            << err.str();
+        return nlohmann::json::parse(out.str(), nullptr, false)["player"];
+    }
+};
+
+TEST_F(LayoutInALevel, TouchesAtTheMovedControlsDriveTheHeroAndTheOldPlacesAreDead) {
+    // Joystick in the middle, jump up on the right; shoot stays.
+    std::ofstream(dir / "preferences.json")
+        << R"({"DisenoTactil/none": "640,450,100;950,610,100;1000,300,100"})";
+    const std::string newPlaces = "30 press 740 450\n40 release 740 450\n100 tap 1000 300\n";
+    const std::string oldPlaces = "30 press 270 550\n40 release 270 550\n100 tap 1140 570\n";
+    const auto still = Play("");
+    const auto moved = Play(newPlaces);
+    const auto dead = Play(oldPlaces);
+    ASSERT_TRUE(still.is_object() && moved.is_object() && dead.is_object());
+    EXPECT_GT(moved["x"].get<float>(), still["x"].get<float>() + 1) << "the joystick's new place ran him right";
+    EXPECT_GT(moved["y"].get<float>(), still["y"].get<float>() + 5) << "the jump button's new place jumped";
+    EXPECT_FLOAT_EQ(dead["x"].get<float>(), still["x"].get<float>());
+    EXPECT_FLOAT_EQ(dead["y"].get<float>(), still["y"].get<float>());
+}
+
+TEST_F(LayoutInALevel, AChangeWhileTheLevelRunsAppliesAtOnce) {
+    lbtest::LevelRun run;
+    run.engine.app().SetDataDir(dir.string());
+    ASSERT_TRUE(run.Load(1));
+    run.Frames(2);
+    GameObject* jump = run.scene().Find("BtnSaltar");
+    GameObject* stick = run.scene().Find("Joystick");
+    ASSERT_TRUE(jump && stick);
+    const DisenoTactil defaults = DisenoTactil::PorDefecto();
+    EXPECT_EQ(ScreenRectOf(*jump), defaults.Rect(PiezaTactil::Saltar));
+
+    DisenoTactil mine = defaults;
+    ASSERT_EQ(mine.Mover(PiezaTactil::Saltar, {1000, 300}), DisenoTactil::Resultado::Hecho);
+    ASSERT_EQ(mine.CambiarEscala(PiezaTactil::Saltar, 120), DisenoTactil::Resultado::Hecho);
+    ASSERT_EQ(mine.CambiarEscala(PiezaTactil::Joystick, 140), DisenoTactil::Resultado::Borde);
+    mine.Guardar();
+    run.Frames(1);
+    EXPECT_EQ(ScreenRectOf(*jump), mine.Rect(PiezaTactil::Saltar));
+    EXPECT_EQ(ScreenRectOf(*stick), mine.Rect(PiezaTactil::Joystick));
+    // The pieces inside grow with their control: the knob, the hint's ring.
+    EXPECT_FLOAT_EQ(ScreenRectOf(*run.scene().Find("Mando")).w, 112 * 1.4f);
+    EXPECT_FLOAT_EQ(ScreenRectOf(*run.scene().Find("PistaSalto")).w, 230 * 1.2f);
+
+    // The window moved to another screen: that screen's layout (none yet: the defaults).
+    run.engine.app().SetDisplay({"Second screen", 2560, 1440});
+    run.Frames(1);
+    EXPECT_EQ(ScreenRectOf(*jump), defaults.Rect(PiezaTactil::Saltar));
 }
 
 } // namespace

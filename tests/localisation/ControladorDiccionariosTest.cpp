@@ -97,7 +97,7 @@ TEST_F(LocalisationDictionaries, EnglishDeviceGetsEnglishTexts) {
 
 TEST_F(LocalisationDictionaries, EnglishFillHoldsEveryEntryAndSharedSprites) {
     ASSERT_EQ(CD::ObtenerTexto(TextKey::TxtCargando, "CARGANDO..."), "LOADING...");
-    EXPECT_EQ(CD::dictionaryTexts().size(), 100u); // 68 of the first 97 keys, and the 32 options keys
+    EXPECT_EQ(CD::dictionaryTexts().size(), 107u); // 68 of the first 97 keys, the 32 options keys and the 7 touch-layout keys
     EXPECT_EQ(CD::dictionaryImgs().size(), 34u);
     for (const auto& [key, text] : CD::dictionaryTexts()) EXPECT_FALSE(text.empty()) << TextKeyName(key);
 
@@ -173,7 +173,7 @@ TEST_F(LocalisationDictionaries, FillHappensOnceEvenWhenEverySheetIsMissing) {
         }
         const auto lines = Log::StopCapture();
         EXPECT_EQ(loads, 3);
-        EXPECT_EQ(CD::dictionaryTexts().size(), 100u); // 68 of the first 97 keys, and the 32 options keys
+        EXPECT_EQ(CD::dictionaryTexts().size(), 107u); // 68 of the first 97 keys, the 32 options keys and the 7 touch-layout keys
         EXPECT_EQ(lines.size(), sheetsPresent ? 0u : 4u);
         if (!sheetsPresent) {
             EXPECT_EQ(lines.front(), "Key (image) not found: TxtTituloPausa");

@@ -4,6 +4,7 @@
 // game asks first, then starts level 1 saving nothing.
 #include "screens/ScreenRun.hpp"
 
+#include "menus/Opciones.hpp"
 #include "persistence/Jugador.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/render/Cursor.hpp"
@@ -115,6 +116,49 @@ TEST(Pausa, TheMusicSwitchHoldsIntoTheNextLevel) {
     s.Press("Pausa/CanvasEnPausa/TxtSwichMusic");
     EXPECT_TRUE(LevelManager::sta_sonido);
     EXPECT_TRUE(s.lm().GetComponent<AudioSource>()->isPlaying());
+}
+
+TEST(Pausa, TheMusicVolumeAndTheSwitchAgreeAndMusicTurnedUpPlaysAtOnce) {
+    ScreenRun s;
+    auto* music = s.lm().GetComponent<AudioSource>();
+    auto* menu = s.At("Pausa/CanvasEnPausa")->GetComponent<MenuPausa>();
+    auto switchImage = [&] { return s.At("Pausa/CanvasEnPausa/TxtSwichMusic")->GetComponent<Image>()->sprite; };
+    ASSERT_TRUE(music->isPlaying());
+    // Down to 0 in the level: off, now and in the next level.
+    Opciones::SetVolumenMusica(0);
+    EXPECT_FALSE(LevelManager::sta_sonido);
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_FALSE(menu->musicState);
+    EXPECT_EQ(switchImage(), menu->Img_musicOff);
+    s.lm().CargarSiguienteNivel();
+    s.run.Frames(2);
+    music = s.lm().GetComponent<AudioSource>();
+    menu = s.At("Pausa/CanvasEnPausa")->GetComponent<MenuPausa>();
+    EXPECT_FALSE(music->isPlaying());
+    // Up again during this level: it plays at once, not from the next start.
+    s.Key(Key::Escape);
+    Opciones::SetVolumenMusica(4);
+    EXPECT_TRUE(LevelManager::sta_sonido);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(menu->musicState);
+    EXPECT_EQ(switchImage(), menu->Img_musicOn);
+    // A volume change while it plays does not start it over.
+    s.run.Frames(30);
+    const bool stillPlaying = music->isPlaying();
+    Opciones::SetVolumenMusica(5);
+    EXPECT_TRUE(stillPlaying && music->isPlaying());
+    // The switch off keeps the volume (it holds for the run only); on at volume 0 it brings
+    // back the last audible volume, since music "on" at 0 would be silent.
+    s.Press("Pausa/CanvasEnPausa/TxtSwichMusic");
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_EQ(Opciones::VolumenMusica(), 5);
+    s.Press("Pausa/CanvasEnPausa/TxtSwichMusic");
+    Opciones::SetVolumenMusica(0);
+    s.Press("Pausa/CanvasEnPausa/TxtSwichMusic");
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(Opciones::VolumenMusica(), 5);
+    EXPECT_FLOAT_EQ(AudioListener::musicVolume(), 0.5f);
+    Opciones::SetVolumenMusica(Opciones::kVolumenMax);
 }
 
 TEST(Pausa, LeavingThroughTheMenuSavesNothingAndRestoresTime) {

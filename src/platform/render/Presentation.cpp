@@ -26,6 +26,20 @@ struct Session {
     SdlInput input;
 };
 Session g_session;
+
+// The screen under the window, as SDL names it and with its desktop size.
+App::Display DisplayOf(SDL_Window* window) {
+    App::Display d;
+    const int index = window ? SDL_GetWindowDisplayIndex(window) : -1;
+    if (index < 0) return d;
+    if (const char* name = SDL_GetDisplayName(index)) d.name = name;
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(index, &mode) == 0) {
+        d.width = mode.w;
+        d.height = mode.h;
+    }
+    return d;
+}
 } // namespace
 
 bool InstallPresentation(Engine& engine, const PresentationOptions& options, std::string& error) {
@@ -49,6 +63,7 @@ bool InstallPresentation(Engine& engine, const PresentationOptions& options, std
         world.SetBackend(std::move(backend));
         g_session.windowed = true;
         engine.app().SetTouchScreen(SDL_GetNumTouchDevices() > 0);
+        engine.app().SetDisplay(DisplayOf(world.backend()->window()));
         Cursor::SetVisible(Cursor::IsVisible());
     } else if (!options.screenshotPath.empty()) {
         // Plain headless runs draw nothing; only a screenshot needs pixels.
@@ -85,6 +100,9 @@ bool PumpEvents(Engine& engine, bool liveInput) {
     bool keepGoing = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+            if (auto* world = engine.FindSystem<RenderSystem>(); world && world->backend())
+                engine.app().SetDisplay(DisplayOf(world->backend()->window()));
         if (!liveInput) {
             if (e.type == SDL_QUIT) keepGoing = false;
             continue;

@@ -39,6 +39,12 @@ std::optional<Key> PhysicalKey(SDL_Keycode sym) {
     case SDLK_LALT: return Key::LeftAlt;
     case SDLK_RALT: return Key::RightAlt;
     case SDLK_F11: return Key::F11;
+    // "+" is a shifted "=" on many layouts: the unshifted key counts, so no Shift is needed.
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS: return Key::Plus;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return Key::Minus;
     default: return std::nullopt;
     }
 }
@@ -63,18 +69,17 @@ std::optional<PadButton> Button(std::uint8_t b) {
 
 // A source's bit in SdlInput::held_: the keyboard's keys first, then the controller's buttons.
 constexpr int kPadBit0 = static_cast<int>(Key::Count);
-static_assert(kPadBit0 + static_cast<int>(PadButton::Count) <= 64, "key sources do not fit the held masks");
+static_assert(kPadBit0 + static_cast<int>(PadButton::Count) <= 128, "key sources do not fit the held masks");
 
 // Stick positions inside this fraction of the full throw count as centred.
 constexpr float kStickDeadZone = 0.2f;
 } // namespace
 
 void SdlInput::Source(int logicalKey, int bit, bool down, Input& input) {
-    std::uint64_t& h = held_[static_cast<std::size_t>(logicalKey)];
-    const bool was = h != 0;
-    if (down) h |= std::uint64_t{1} << bit;
-    else h &= ~(std::uint64_t{1} << bit);
-    const bool is = h != 0;
+    auto& h = held_[static_cast<std::size_t>(logicalKey)];
+    const bool was = h.any();
+    h.set(static_cast<std::size_t>(bit), down);
+    const bool is = h.any();
     if (was != is) input.QueueKey(static_cast<Key>(logicalKey), is);
 }
 

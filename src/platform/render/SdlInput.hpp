@@ -7,6 +7,7 @@
 #include "platform/Key.hpp"
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 
@@ -27,7 +28,8 @@ private:
     void Source(int logicalKey, int sourceBit, bool down, Input& input);
     // Which physical sources hold each game key down (a bit per source), so that releasing
     // the arrow does not release A while the A key is still held.
-    std::array<std::uint64_t, static_cast<std::size_t>(Key::Count)> held_{};
+    static constexpr std::size_t kSources = 128;
+    std::array<std::bitset<kSources>, static_cast<std::size_t>(Key::Count)> held_{};
     float stickAxis_ = 0, padAxis_ = 0;
     bool pendingMove_ = false;
     float moveX_ = 0, moveY_ = 0;

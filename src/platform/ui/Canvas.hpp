@@ -39,6 +39,9 @@ public:
     float worldScale = 0;
     // Its controls can be reached and pressed with the keyboard (UiNavigation).
     bool navigation = false;
+    // Shown, it keeps the menu keys for its own code: no canvas below it is navigated (a
+    // view that moves things with the arrows, over a navigable menu).
+    bool keepsKeys = false;
     // Drawn to the screen; a canvas that is not drawn still takes pointer events (the touch
     // controls keep working while hidden during keyboard play).
     bool drawn = true;

@@ -26,6 +26,7 @@ struct Candidate {
 std::vector<Candidate> Candidates() {
     const std::vector<Canvas*> canvases = Canvas::SortedCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if ((*it)->keepsKeys) return {};
         if (!(*it)->navigation) continue;
         std::vector<Candidate> out;
         for (Selectable* s : (*it)->gameObject().GetComponentsInChildren<Selectable>(false))

@@ -72,6 +72,18 @@ TEST_F(UiNavigationTest, OnlyTheTopmostNavigableCanvasTakesTheKeys) {
     EXPECT_EQ(Selected(), "Cerrar");
     Press(Key::Return);
     EXPECT_EQ(clicked, std::vector<std::string>{"Cerrar"});
+
+    // A view that moves things with the keys itself: nothing below it is navigated or pressed.
+    GameObject* editor = MakeCanvas("Editor", 30);
+    editor->GetComponent<Canvas>()->keepsKeys = true;
+    Step();
+    Press(Key::Tab);
+    Press(Key::Return);
+    EXPECT_EQ(Selected(), "Cerrar");
+    EXPECT_EQ(clicked, std::vector<std::string>{"Cerrar"});
+    editor->SetActive(false);
+    Press(Key::Return);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Cerrar", "Cerrar"}));
 }
 
 TEST_F(UiNavigationTest, AFocusedFieldKeepsLeftRightAndReturnForItsEdit) {
