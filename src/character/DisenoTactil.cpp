@@ -183,7 +183,9 @@ std::optional<DisenoTactil> DisenoTactil::DesdeTexto(std::string_view text) {
             if (!LeerEntero(parte.substr(0, coma), v[k])) return std::nullopt;
             parte = k == 2 ? std::string_view() : parte.substr(coma + 1);
         }
-        if (std::abs(v[0]) > 100000 || std::abs(v[1]) > 100000) return std::nullopt;
+        // Far outside the view (and no abs() of the most negative int).
+        for (int k = 0; k < 2; ++k)
+            if (v[k] < -100000 || v[k] > 100000) return std::nullopt;
         d.piezas_[static_cast<size_t>(i)] = {{static_cast<float>(v[0]), static_cast<float>(v[1])}, v[2]};
     }
     if (!d.Valido()) return std::nullopt;

@@ -176,6 +176,7 @@ void EditorDisenoTactil::Textos() {
 
 void EditorDisenoTactil::Abrir() {
     diseno_ = DisenoTactil::Cargar();
+    pantallaVista_ = Engine::Current().app().displayChanges();
     for (Dedo& d : dedos_) d = Dedo{};
     pellizco_ = pendiente_ = false;
     avisoHasta_ = -1;
@@ -354,6 +355,15 @@ void EditorDisenoTactil::OnDrag(const PointerEvent& e) {
 void EditorDisenoTactil::Update() {
     if (!abierto()) return;
     Engine& engine = Engine::Current();
+    if (pantallaVista_ != engine.app().displayChanges()) {
+        // The window went to another screen: that screen's layout is the one to edit (a
+        // drag under way is dropped, it was meant for the other one).
+        pendiente_ = false;
+        pantallaVista_ = engine.app().displayChanges();
+        diseno_ = DisenoTactil::Cargar();
+        Textos();
+        Refrescar();
+    }
     const Input& in = engine.input();
     const auto pad = in.padButtonDownThisFrame();
     if (in.GetKeyDown(Key::Escape) || pad == PadButton::B) {

@@ -93,6 +93,7 @@ private:
     double avisoHasta_ = -1;
     bool avisoRojo_ = false;
     std::uint64_t cerradoEn_ = 0;
+    unsigned pantallaVista_ = 0; // the screen whose layout is shown
 };
 
 } // namespace lb

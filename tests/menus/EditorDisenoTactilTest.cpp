@@ -86,6 +86,14 @@ TEST_F(LayoutPage, DraggingMovesAControlWhereTheFingerTakesItAndStoresIt) {
     const DisenoTactil before = page->diseno();
     Drag({640, 250}, {300, 300});
     EXPECT_EQ(page->diseno(), before);
+
+    // The window taken to another screen: the page shows and edits that screen's layout.
+    run.engine.app().SetDisplay({"Television", 3840, 2160});
+    run.Frames(1);
+    EXPECT_EQ(page->diseno(), DisenoTactil::PorDefecto());
+    run.engine.app().SetDisplay({});
+    run.Frames(1);
+    EXPECT_EQ(page->diseno(), before);
 }
 
 TEST_F(LayoutPage, RefusalsAreShownInRedAndSayWhy) {
