@@ -20,6 +20,8 @@ void Behaviour::OnDrag(const PointerEvent&) { PointerEventUnhandled() = true; }
 void Behaviour::OnEndDrag(const PointerEvent&) { PointerEventUnhandled() = true; }
 
 bool Behaviour::startsPending_ = false;
+unsigned Behaviour::idleFound_ = 0;
+unsigned Behaviour::liveChanges_ = 0;
 
 void Behaviour::SetEnabled(bool e) {
     if (enabled_ == e) return;
@@ -31,6 +33,7 @@ void Behaviour::RefreshLive() {
     const bool live = enabled_ && awoken_ && gameObject().activeInHierarchy() && !DestroyRequested();
     if (live == live_) return;
     live_ = live;
+    ++liveChanges_;
     if (live && !started_) startsPending_ = true;
     if (live) OnEnable();
     else OnDisable();

@@ -37,11 +37,11 @@ public:
     // Every physics step (0.02 s of game time), before the physics world steps.
     // The defaults of these three tell the engine that the component has nothing to do
     // there, and it stops calling them: overrides must not call them.
-    virtual void FixedUpdate() { idle_ |= kIdleFixedUpdate; }
+    virtual void FixedUpdate() { MarkIdle(kIdleFixedUpdate); }
     // Every rendered frame.
-    virtual void Update() { idle_ |= kIdleUpdate; }
+    virtual void Update() { MarkIdle(kIdleUpdate); }
     // Every frame after routines resumed; the camera follows here.
-    virtual void LateUpdate() { idle_ |= kIdleLateUpdate; }
+    virtual void LateUpdate() { MarkIdle(kIdleLateUpdate); }
     virtual void OnDisable() {}
     // When the object or component is removed at the end of the frame, or its scene unloads.
     virtual void OnDestroy() {}
@@ -102,6 +102,14 @@ private:
     bool live_ = false;
     static constexpr unsigned char kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
     unsigned char idle_ = 0; // hooks found not overridden
+    void MarkIdle(unsigned char hook) {
+        idle_ |= hook;
+        ++idleFound_;
+    }
+    // Counts hooks found idle, so the engine's per-hook lists know when to drop them.
+    static unsigned idleFound_;
+    // Counts changes of live_ on any behaviour: the lists are built from who is live.
+    static unsigned liveChanges_;
     // Some component became live and has not started: the engine looks for it.
     static bool startsPending_;
     std::vector<std::pair<std::string, Method>> methods_;

@@ -36,6 +36,7 @@ Engine::~Engine() {
     // Scenes go first: their components' OnDestroy may still reach the engine's services.
     scenes_.Shutdown();
     routines_.Clear();
+    tearingDown_ = true;
     systems_.clear();
     g_current = previous_;
 }
@@ -78,6 +79,47 @@ void Engine::ForEachBehaviour(void (*fn)(Behaviour&), unsigned char skipIdle) {
     }
 }
 
+void Engine::ForEachHook(Hook hook, void (*fn)(Behaviour&)) {
+    static constexpr unsigned char kIdleBit[kHookCount] = {Behaviour::kIdleFixedUpdate, Behaviour::kIdleUpdate,
+                                                            Behaviour::kIdleLateUpdate};
+    const unsigned char idle = kIdleBit[hook];
+    for (int k = 0; k < 2; ++k) {
+        Scene* s = k == 0 ? &scenes_.persistentScene() : scenes_.hasActiveScene() ? &scenes_.activeScene() : nullptr;
+        if (!s) continue;
+        HookList& h = hookLists_[hook][k];
+        if (h.scene != s || h.stamp != s->behavioursStamp() || h.idleFound != Behaviour::idleFound_ ||
+            h.liveChanges != Behaviour::liveChanges_) {
+            h.scene = s;
+            h.stamp = s->behavioursStamp();
+            h.idleFound = Behaviour::idleFound_;
+            h.liveChanges = Behaviour::liveChanges_;
+            h.list.clear();
+            const auto& all = s->behaviours();
+            for (std::size_t i = 0; i < all.size(); ++i)
+                if (all[i]->live_ && !(all[i]->idle_ & idle)) h.list.push_back({all[i], i});
+        }
+        // The list stands for a walk of the scene's list while no behaviour leaves it or
+        // changes liveness; once one does (a callback enables, disables or destroys
+        // something), the walk goes on over the scene's list itself from where it was, with
+        // the same rules: components created during the pass wait for the next one,
+        // destroyed ones stay (not live) until the end of the frame.
+        const auto& all = s->behaviours();
+        const std::size_t n = all.size();
+        const std::uint64_t removed = s->behavioursRemoved();
+        const unsigned live = Behaviour::liveChanges_;
+        for (std::size_t e = 0; e < h.list.size(); ++e) {
+            const HookList::Entry entry = h.list[e];
+            if (!(entry.behaviour->idle_ & idle)) fn(*entry.behaviour);
+            if (s->behavioursRemoved() == removed && Behaviour::liveChanges_ == live) continue;
+            for (std::size_t i = entry.index + 1; i < n && i < all.size(); ++i) {
+                Behaviour* r = all[i];
+                if (r->live_ && !(r->idle_ & idle)) fn(*r);
+            }
+            break;
+        }
+    }
+}
+
 void Engine::RunPendingStarts() {
     // Most calls find nothing to start: the walk only happens after something became live.
     if (!Behaviour::startsPending_) return;
@@ -108,7 +150,7 @@ void Engine::Frame(float unscaledDelta) {
         time_.accumulator_ -= time_.fixedDeltaTime_;
         time_.fixedTime_ += time_.fixedDeltaTime_;
         time_.inFixedStep_ = true;
-        ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); }, Behaviour::kIdleFixedUpdate);
+        ForEachHook(kFixedUpdateHook, [](Behaviour& b) { b.FixedUpdate(); });
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(time_.fixedDeltaTime_);
         time_.inFixedStep_ = false;
         RunPendingStarts();
@@ -116,11 +158,11 @@ void Engine::Frame(float unscaledDelta) {
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeUpdate();
     RunPendingStarts();
-    ForEachBehaviour([](Behaviour& b) { b.Update(); }, Behaviour::kIdleUpdate);
+    ForEachHook(kUpdateHook, [](Behaviour& b) { b.Update(); });
 
     routines_.ResumeFrame();
 
-    ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); }, Behaviour::kIdleLateUpdate);
+    ForEachHook(kLateUpdateHook, [](Behaviour& b) { b.LateUpdate(); });
     const auto updated = Clock::now();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Present();

@@ -28,6 +28,7 @@ namespace lb {
 
 class EngineSystem;
 class PhysicsWorld;
+class Scene;
 class App;
 
 class Engine {
@@ -59,9 +60,18 @@ public:
 
     // Systems run in the order added; the physics world is always first.
     EngineSystem& AddSystem(std::unique_ptr<EngineSystem> s);
+    // The first system of that type. Systems are only ever added while the engine lives, so
+    // a system found stays the answer: it is remembered per type and engine run.
     template <class T> T* FindSystem() const {
+        static std::uint64_t run = 0;
+        static T* found = nullptr;
+        if (found && run == runId_ && !tearingDown_) return found;
         for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                run = runId_;
+                found = t;
+                return t;
+            }
         return nullptr;
     }
 
@@ -84,7 +94,24 @@ public:
 
 private:
     void ForEachBehaviour(void (*fn)(Behaviour&), unsigned char skipIdle = 0);
+    // One of the per-frame hooks over the behaviours that may have it: a list per hook and
+    // scene, rebuilt when the scene's behaviours change or some hook is found idle, so a
+    // level's many components without that hook are not walked every frame.
+    enum Hook { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kHookCount };
+    void ForEachHook(Hook hook, void (*fn)(Behaviour&));
     void EndOfFrame();
+
+    struct HookList {
+        const Scene* scene = nullptr;
+        std::uint64_t stamp = 0;
+        unsigned idleFound = 0, liveChanges = 0;
+        struct Entry {
+            Behaviour* behaviour;
+            std::size_t index; // in the scene's list
+        };
+        std::vector<Entry> list; // the live behaviours not known to lack the hook
+    };
+    HookList hookLists_[kHookCount][2]; // per hook: the persistent scene, the active one
 
     Time time_;
     Input input_;
@@ -99,6 +126,7 @@ private:
     FrameCost cost_;
     Engine* previous_ = nullptr;
     std::uint64_t runId_ = 0;
+    bool tearingDown_ = false; // systems are being destroyed: nothing found is kept
 };
 
 // Uniform random numbers from the engine's seeded generator (deterministic runs).

@@ -12,6 +12,20 @@ Scene::Scene(std::string name, std::string path, int buildIndex)
 
 Scene::~Scene() { DestroyAll(); }
 
+namespace {
+std::uint64_t NextBehavioursStamp() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+} // namespace
+
+void Scene::BehavioursAdded() { behavioursStamp_ = NextBehavioursStamp(); }
+
+void Scene::BehavioursRemoved() {
+    behavioursStamp_ = NextBehavioursStamp();
+    ++behavioursRemoved_;
+}
+
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject* g = objects_.back().get();
@@ -45,6 +59,7 @@ void Scene::Register(Component& c) {
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) return;
     behaviours_.push_back(b);
+    BehavioursAdded();
     if (building_ > 0) pendingWake_.push_back(b);
     else if (c.gameObject().activeInHierarchy()) Wake(*b);
 }
@@ -86,6 +101,7 @@ void Scene::Teardown(Behaviour& b) {
     b.StopAllRoutines();
     if (b.live_) {
         b.live_ = false;
+        ++Behaviour::liveChanges_;
         b.OnDisable();
     }
     if (b.awoken_) {
@@ -123,9 +139,12 @@ void Scene::FlushDestroyed() {
             sib.erase(std::remove(sib.begin(), sib.end(), &o->transform()), sib.end());
         }
     }
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [](Behaviour* b) { return b->DestroyRequested(); }),
-                      behaviours_.end());
+    const auto gone = std::remove_if(behaviours_.begin(), behaviours_.end(),
+                                     [](Behaviour* b) { return b->DestroyRequested(); });
+    if (gone != behaviours_.end()) {
+        behaviours_.erase(gone, behaviours_.end());
+        BehavioursRemoved();
+    }
     for (auto& o : objects_) {
         if (o->destroyRequested_) continue;
         auto& cs = o->components_;
@@ -144,6 +163,7 @@ void Scene::DestroyAll() {
     // OnDestroy may have created objects; they go as well.
     for (auto& o : objects_) o->MarkDestroy();
     behaviours_.clear();
+    BehavioursRemoved();
     pendingWake_.clear();
     // Children before parents is not needed: transforms hold plain pointers only.
     objects_.clear();
@@ -206,8 +226,10 @@ void Scene::MoveTo(GameObject& root, Scene& target) {
             auto* b = dynamic_cast<Behaviour*>(c.get());
             if (!b) continue;
             behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b), behaviours_.end());
+            BehavioursRemoved();
             pendingWake_.erase(std::remove(pendingWake_.begin(), pendingWake_.end(), b), pendingWake_.end());
             target.behaviours_.push_back(b);
+            target.BehavioursAdded();
             if (!b->awoken_ && g->activeInHierarchy()) target.Wake(*b);
         }
     }

@@ -4,6 +4,7 @@
 #include "platform/Math.hpp"
 #include "platform/Prefab.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,12 @@ public:
 
     // Behaviours in wake order (engine iteration).
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    // Changes whenever behaviours() gains or loses an entry; unique across scenes, so a
+    // list derived from it stays valid while the stamp is unchanged.
+    std::uint64_t behavioursStamp() const { return behavioursStamp_; }
+    // Counts removals from behaviours(): a pass over a derived list that sees it change
+    // must not touch the entries it still holds.
+    std::uint64_t behavioursRemoved() const { return behavioursRemoved_; }
 
     // Called by the engine.
     void Register(Component& c);
@@ -74,6 +81,9 @@ private:
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
+    std::uint64_t behavioursStamp_ = 0, behavioursRemoved_ = 0;
+    void BehavioursAdded();
+    void BehavioursRemoved();
     std::vector<Behaviour*> pendingWake_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingDestroyComponents_;

@@ -2,6 +2,7 @@
 #include "platform/Scene.hpp"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace lb;
 
@@ -22,7 +23,11 @@ struct Probe : Behaviour {
         if (logFixed) Say("FixedUpdate");
     }
     bool logFixed = false;
-    void Update() override { Say("Update"); }
+    void Update() override {
+        Say("Update");
+        if (onUpdate) onUpdate();
+    }
+    std::function<void()> onUpdate;
     void LateUpdate() override { Say("LateUpdate"); }
     void OnDisable() override { Say("OnDisable"); }
     void OnDestroy() override { Say("OnDestroy"); }
@@ -99,6 +104,58 @@ TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrame) {
                                              "a.OnDisable", "a.OnDestroy", "child.OnDisable", "child.OnDestroy"}));
     EXPECT_FALSE(ref);
     EXPECT_TRUE(scene->objects().empty());
+}
+
+// What an Update does to components later in the same pass is seen by that pass, as in a
+// plain walk over the scene's components: enabled ones update, disabled or destroyed-now
+// ones do not, destroyed ones finish the frame, new ones wait for the next frame. Each case runs a few frames so the engine's
+// per-hook lists are built before the change and rebuilt after it.
+TEST_F(LifecycleTest, ChangesMadeDuringAnUpdatePassReachTheRestOfThatPass) {
+    struct Case {
+        const char* name;
+        std::function<void(Probe& b, Probe& c)> act; // done by a's Update in the third frame
+        std::vector<std::string> third, fourth;      // the Update calls logged in those frames
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Probe&, Probe&) {}, {"a", "c"}, {"a", "c"}},
+        {"enable b", [](Probe& b, Probe&) { b.SetEnabled(true); }, {"a", "b", "c"}, {"a", "b", "c"}},
+        {"activate b", [](Probe& b, Probe&) { b.gameObject().SetActive(true); }, {"a", "b", "c"}, {"a", "b", "c"}},
+        {"disable c", [](Probe&, Probe& c) { c.SetEnabled(false); }, {"a"}, {"a"}},
+        {"destroy c", [](Probe&, Probe& c) { c.gameObject().scene().Destroy(c.gameObject()); }, {"a", "c"}, {"a"}},
+        {"destroy c now", [](Probe&, Probe& c) { c.gameObject().scene().DestroyImmediate(c.gameObject()); }, {"a"}, {"a"}},
+        {"create d", [](Probe& b, Probe&) { b.gameObject().scene().CreateObject("d")->template AddComponent<Probe>("d"); },
+         {"a", "c"}, {"a", "c", "d"}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Engine fresh;
+        Scene& sc = fresh.scenes().NewEmptyScene();
+        auto make = [&](const char* id) { return sc.CreateObject(id)->AddComponent<Probe>(id); };
+        Probe* a = make("a");
+        Probe* b = make("b");
+        Probe* c = make("c");
+        b->SetEnabled(false);
+        if (std::string(tc.name) == "activate b") {
+            b->SetEnabled(true);
+            b->gameObject().SetActive(false);
+        }
+        int frame = 0;
+        a->onUpdate = [&] {
+            if (frame == 2) tc.act(*b, *c);
+        };
+        std::vector<std::vector<std::string>> updates;
+        for (frame = 0; frame < 4; ++frame) {
+            log.clear();
+            fresh.Frame(1 / 60.0f);
+            std::vector<std::string> u;
+            for (const std::string& line : log)
+                if (line.size() > 7 && line.compare(line.size() - 7, 7, ".Update") == 0) u.push_back(line.substr(0, line.size() - 7));
+            updates.push_back(u);
+        }
+        EXPECT_EQ(updates[1], (std::vector<std::string>{"a", "c"}));
+        EXPECT_EQ(updates[2], tc.third);
+        EXPECT_EQ(updates[3], tc.fourth);
+    }
 }
 
 TEST_F(LifecycleTest, LookupsByNameTagAndPath) {

@@ -56,7 +56,7 @@ void Bar::Draw(UiPainter& painter) {
     if (fillImage) return; // the image draws the fill itself
     const Color fc{fillColor.r * color.r * tint.r, fillColor.g * color.g * tint.g, fillColor.b * color.b * tint.b,
                    fillColor.a * color.a * tint.a};
-    if (fillSprite) painter.DrawSprite(*fillSprite, FillRect(), fc, {0, 0, size_, 1});
+    if (fillSprite) painter.DrawSprite(*fillSprite, r, fc, {0, 0, size_, 1});
     else painter.FillRect(FillRect(), fc);
 }
 

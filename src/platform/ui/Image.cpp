@@ -27,7 +27,7 @@ void Image::Load(Fields& f) {
     f.Read("preserveAspect", preserveAspect);
 }
 
-ScreenRect Image::DrawRect() const {
+ScreenRect Image::FullRect() const {
     ScreenRect r = screenRect();
     if (preserveAspect && sprite && sprite->w > 0 && sprite->h > 0 && r.w > 0 && r.h > 0) {
         const float aspect = static_cast<float>(sprite->w) / static_cast<float>(sprite->h);
@@ -41,6 +41,11 @@ ScreenRect Image::DrawRect() const {
             r.h = h;
         }
     }
+    return r;
+}
+
+ScreenRect Image::DrawRect() const {
+    ScreenRect r = FullRect();
     if (type == ImageType::Filled) {
         const float f = mathf::Clamp01(fillAmount);
         if (fillMethod == FillMethod::Horizontal) {
@@ -60,9 +65,8 @@ ScreenRect Image::DrawUv() const {
 }
 
 void Image::Draw(UiPainter& painter) {
-    const ScreenRect r = DrawRect();
-    if (sprite) painter.DrawSprite(*sprite, r, drawColor(), DrawUv());
-    else painter.FillRect(r, drawColor());
+    if (sprite) painter.DrawSprite(*sprite, FullRect(), drawColor(), DrawUv());
+    else painter.FillRect(DrawRect(), drawColor());
 }
 
 } // namespace lb

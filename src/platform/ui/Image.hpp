@@ -22,6 +22,9 @@ public:
     void Load(Fields& f) override;
 
     // Where the sprite goes on screen and which part of it (y down fractions) is shown.
+    // FullRect is where the whole sprite would go (the fill left out): the shown part is
+    // drawn as that part of it, so a changing fill reuses one scaled image.
+    ScreenRect FullRect() const;
     ScreenRect DrawRect() const;
     ScreenRect DrawUv() const;
     void Draw(UiPainter& painter) override;

@@ -45,6 +45,10 @@ public:
 private:
     struct Cache;
     std::shared_ptr<Cache> cache_;
+    // Glyph by glyph from the font's atlas, or (fonts with a synthetic style) whole.
+    void LayOut(Cache& c, void* font, int wrapWidth);
+    void RenderWhole(Cache& c, void* font, void* renderer, int wrapWidth);
+
     // The font last looked up, kept while its file, size, weight and the library's fonts
     // stay the same: finding the default font asks the file system.
     void* Font() const;

@@ -5,10 +5,12 @@
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/ScaledImageCache.hpp"
 #include "platform/render/SpriteBatch.hpp"
+#include "platform/ui/GlyphAtlas.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -92,7 +94,9 @@ void UiPainter::FillRect(const ScreenRect& r, Color c) {
     SDL_RenderFillRectF(renderer_, &fr);
 }
 
-void UiPainter::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color c, const ScreenRect& uv) {
+void UiPainter::DrawSprite(const Sprite& sprite, const ScreenRect& full, Color c, const ScreenRect& uv) {
+    // The shown part, on screen.
+    const ScreenRect dst{full.x + uv.x * full.w, full.y + uv.y * full.h, uv.w * full.w, uv.h * full.h};
     if (!renderer_ || c.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
     SDL_Texture* t = SheetTexture(renderer_, sprite);
     if (!t) {
@@ -110,16 +114,22 @@ void UiPainter::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color c,
         CaptureCopy(t, dst, c, static_cast<float>(src.x) / tw, static_cast<float>(src.y) / th,
                     static_cast<float>(src.x + src.w) / tw, static_cast<float>(src.y + src.h) / th);
     }
-    // On the software renderer a scaled copy is slow; the image kept at its drawn size is
-    // copied pixel for pixel instead.
+    // On the software renderer a scaled copy is slow; the whole image kept at its drawn size
+    // is copied pixel for pixel instead, only the shown part of it: a fill that changes
+    // every second still uses the one image.
     if (ScaledImageCache* cache = CacheFor(renderer_)) {
-        const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
-        const int w = static_cast<int>(std::lround(dst.x + dst.w)) - x, h = static_cast<int>(std::lround(dst.y + dst.h)) - y;
-        if (SDL_Texture* scaled = w > 0 && h > 0 ? cache->Get(t, src.x, src.y, src.w, src.h, w, h) : nullptr) {
+        const auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+        const int x0 = px(full.x), y0 = px(full.y);
+        const int w = px(full.x + full.w) - x0, h = px(full.y + full.h) - y0;
+        if (SDL_Texture* scaled = w > 0 && h > 0 ? cache->Get(t, sprite.x, sprite.y, sprite.w, sprite.h, w, h) : nullptr) {
+            const int sx0 = std::clamp(px(dst.x) - x0, 0, w), sx1 = std::clamp(px(dst.x + dst.w) - x0, 0, w);
+            const int sy0 = std::clamp(px(dst.y) - y0, 0, h), sy1 = std::clamp(px(dst.y + dst.h) - y0, 0, h);
+            if (sx1 <= sx0 || sy1 <= sy0) return;
             SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
             Modulate(scaled, c);
-            const SDL_Rect d{x, y, w, h};
-            SDL_RenderCopy(renderer_, scaled, nullptr, &d);
+            const SDL_Rect part{sx0, sy0, sx1 - sx0, sy1 - sy0};
+            const SDL_Rect d{x0 + sx0, y0 + sy0, sx1 - sx0, sy1 - sy0};
+            SDL_RenderCopy(renderer_, scaled, &part, &d);
             return;
         }
     }
@@ -137,6 +147,22 @@ void UiPainter::DrawTexture(void* texture, const ScreenRect& dst, Color c) {
     SDL_RenderCopyF(renderer_, t, nullptr, &d);
 }
 
+void UiPainter::DrawTexturePart(void* texture, int sx, int sy, int sw, int sh, const ScreenRect& dst, Color c) {
+    if (!renderer_ || !texture || c.a <= 0 || sw <= 0 || sh <= 0) return;
+    auto* t = static_cast<SDL_Texture*>(texture);
+    if (SpriteBatch::capturing()) {
+        int tw = 1, th = 1;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+        CaptureCopy(t, dst, c, static_cast<float>(sx) / fw, static_cast<float>(sy) / fh,
+                    static_cast<float>(sx + sw) / fw, static_cast<float>(sy + sh) / fh);
+    }
+    Modulate(t, c);
+    const SDL_Rect src{sx, sy, sw, sh};
+    const SDL_FRect d = ToSdl(dst);
+    SDL_RenderCopyF(renderer_, t, &src, &d);
+}
+
 void UiPainter::BeginFrame(SDL_Renderer* renderer) {
     Store& s = S();
     if (s.renderer != renderer) {
@@ -149,6 +175,7 @@ void UiPainter::BeginFrame(SDL_Renderer* renderer) {
 }
 
 void UiPainter::ReleaseTextures(SDL_Renderer* renderer) {
+    GlyphAtlas::ReleaseAll(renderer);
     Store& s = S();
     if (s.renderer == renderer && renderer) s.Free();
     else s.Forget();

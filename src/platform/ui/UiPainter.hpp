@@ -22,10 +22,13 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
 
     void FillRect(const ScreenRect& r, Color c);
-    // Draws the part `uv` (fractions of the sprite's rect, y down) of the sprite into dst.
-    void DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color c, const ScreenRect& uv = {0, 0, 1, 1});
+    // Draws the part `uv` (fractions of the sprite's rect, y down) of the sprite where that
+    // part lies when the whole sprite fills `full` (a bar's fill: the left part of its rect).
+    void DrawSprite(const Sprite& sprite, const ScreenRect& full, Color c, const ScreenRect& uv = {0, 0, 1, 1});
     // Draws a texture made by this renderer (an SDL_Texture) at dst.
     void DrawTexture(void* texture, const ScreenRect& dst, Color c);
+    // Draws the pixels (sx, sy, sw, sh) of such a texture at dst.
+    void DrawTexturePart(void* texture, int sx, int sy, int sw, int sh, const ScreenRect& dst, Color c);
 
     // Starts a UI frame with this renderer: frees the textures discarded since the last
     // frame, or forgets them all when the renderer is not the last frame's.

@@ -3,6 +3,7 @@
 
 #include "platform/ui/Bar.hpp"
 #include "platform/ui/FontLibrary.hpp"
+#include "platform/ui/GlyphAtlas.hpp"
 #include "platform/ui/Text.hpp"
 
 #include <SDL.h>
@@ -137,6 +138,53 @@ TEST_F(UiDraw, TextIsRenderedOnceUntilItChanges) {
     t->fontSize = 20;
     Draw();
     EXPECT_EQ(t->renderCount(), 3);
+}
+
+TEST_F(UiDraw, AChangingTextRendersNoGlyphItHasSeen) {
+    Text* t = Label({100, 100, 600, 100}, "Puntos: 0123456789");
+    Draw();
+    GlyphAtlas* atlas = GlyphAtlas::For(renderer, FontLibrary::Get("", 40, false));
+    ASSERT_NE(atlas, nullptr);
+    const int seen = atlas->rendered();
+    EXPECT_GT(seen, 10);
+    for (const char* score : {"Puntos: 7", "Puntos: 98", "Puntos: 1234", "Puntos: 0"}) {
+        t->text = score;
+        Draw();
+        EXPECT_GT(Lit({100, 100, 600, 100}), 50) << score;
+    }
+    EXPECT_EQ(atlas->rendered(), seen);
+    t->text = "¡Sí!";
+    Draw();
+    EXPECT_EQ(atlas->rendered(), seen + 4); // only the new letters: ¡ S í !
+}
+
+// Glyph by glyph, a line shows exactly what the font library renders for it whole
+// (letters that do not overlap: overlapping edges may blend a step apart).
+TEST_F(UiDraw, GlyphCopiesMatchTheWholeLine) {
+    auto* font = static_cast<TTF_Font*>(FontLibrary::Get("", 40, false));
+    ASSERT_NE(font, nullptr);
+    for (const char* line : {"Nivel 12", "Batería ñ", "1/15 x 3"}) {
+        Text* t = Label({100, 100, 900, 100}, line);
+        Draw();
+        SDL_Surface* ref = TTF_RenderUTF8_Blended(font, line, SDL_Color{255, 255, 255, 255});
+        ASSERT_NE(ref, nullptr);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(ref, SDL_PIXELFORMAT_RGBA32, 0);
+        int off = 0, lit = 0;
+        for (int y = 0; y < rgba->h; ++y)
+            for (int x = 0; x < rgba->w; ++x) {
+                const int a = static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+                const int got = At(100 + x, 100 + y).r;
+                lit += a > 0;
+                off += std::abs(got - a) > 1;
+            }
+        EXPECT_GT(lit, 100) << line;
+        EXPECT_EQ(off, 0) << line;
+        // Nothing drawn past the line's image.
+        EXPECT_EQ(Lit({100.0f + static_cast<float>(rgba->w), 100, 50, 60}), 0) << line;
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(ref);
+        t->gameObject().SetActive(false);
+    }
 }
 
 TEST_F(UiDraw, TextWrapsAtWordsAndFollowsItsAlignment) {
