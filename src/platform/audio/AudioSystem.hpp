@@ -8,7 +8,6 @@
 #include <cstdint>
 #include "platform/audio/AudioSource.hpp"
 
-#include <map>
 #include <vector>
 #include <memory>
 
@@ -22,6 +21,8 @@ public:
     explicit AudioSystem(std::unique_ptr<Mixer> mixer);
     ~AudioSystem() override;
 
+    // Follows the sources, unless the mixer is the silent one (headless runs): its voices
+    // make no sound, and the sources keep their own timing.
     void AfterLateUpdate() override;
     void OnSceneUnloading(Scene&) override;
 
@@ -31,12 +32,16 @@ public:
 
 private:
     struct Live {
+        std::uint64_t voice = 0;
         float volume = -1;
         bool paused = false;
         bool seen = false;
     };
     std::unique_ptr<Mixer> mixer_;
-    std::map<std::uint64_t, Live> live_;
+    bool silent_ = false; // the silent mixer: following the sources changes nothing
+    // The voices the mixer plays, by id (ascending): a list that keeps its room, so a
+    // sound that starts costs no allocation.
+    std::vector<Live> live_;
     std::vector<const AudioSource::Voice*> voices_; // one source's at a time, reused
 };
 
