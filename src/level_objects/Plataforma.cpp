@@ -9,6 +9,8 @@
 #include "platform/physics/Physics2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace lb {
@@ -26,6 +28,8 @@ Vector3 MoveTowards(Vector3 from, Vector3 to, float maxStep) {
 void Plataforma::Load(Fields& f) {
     f.Read("destino", destino);
     f.Read("velocidad", velocidad);
+    f.Read("pausa", pausa);
+    if (!(pausa >= 0) || !std::isfinite(pausa)) f.Fail("pausa", "expected seconds, 0 or more");
 }
 
 void Plataforma::Start() {
@@ -55,10 +59,18 @@ void Plataforma::FixedUpdate() {
     rayoSuelo = Physics2D::Linecast(vectOrig, vectDest, layerCapaSuelo);
 
     if (destino) {
-        p = MoveTowards(p, destino->position(), velocidad * Time::FixedDeltaTime());
-        transform().SetPosition(p);
+        if (pasosEspera > 0) {
+            --pasosEspera; // waiting at an end, already facing the other
+        } else {
+            p = MoveTowards(p, destino->position(), velocidad * Time::FixedDeltaTime());
+            transform().SetPosition(p);
+        }
         if (personajeClass) personajeClass->SetDestinoPlatform(p.x > destino->position().x ? 1.0f : -1.0f);
-        if (p == destino->position()) destino->SetPosition(destino->position() == startPos ? endPos : startPos);
+        if (p == destino->position()) {
+            destino->SetPosition(destino->position() == startPos ? endPos : startPos);
+            // Whole steps, so the wait is the same however the seconds divide.
+            pasosEspera = static_cast<int>(std::lround(std::min(pausa, 3600.0f) / Time::FixedDeltaTime()));
+        }
     }
 
     if (!personaje) return;

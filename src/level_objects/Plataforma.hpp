@@ -1,5 +1,6 @@
 #pragma once
-// A moving platform: shuttles between its start and a destination marker, carries the hero
+// A moving platform: shuttles between its start and a destination marker (waiting `pausa`
+// seconds at each end, so boarding needs no frame-exact timing), carries the hero
 // standing on it as its child, and tells the hero which way it heads. Names with "_med"
 // are the medium size, which senses over a wider span.
 #include "platform/Behaviour.hpp"
@@ -17,6 +18,7 @@ public:
     // ---- Editor values ----
     Ref<Transform> destino; // the marker: the current target
     float velocidad = 0;    // units per second
+    float pausa = 0;        // seconds it waits at each end before setting off back (0: at once)
 
     // ---- Set on the first frame ----
     float origX = 2.6f; // the sensing line starts this far left
@@ -28,6 +30,7 @@ public:
     Vector3 vectOrig, vectDest;
     int layerCapaSuelo = 0;
     RaycastHit2D rayoSuelo;
+    int pasosEspera = 0; // physics steps it still waits at the end it reached
 
     std::string_view TypeName() const override { return "Plataforma"; }
     void Load(Fields& f) override;

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace lb;
 using namespace lb::test;
@@ -107,6 +109,57 @@ TEST(LevelObjectsPlatform, ShuttlesWithoutOvershootAndReversesOnArrival) {
     EXPECT_LE(hi, 110.0f);
     EXPECT_EQ(headingOut, -1.0f);
     EXPECT_EQ(headingBack, 1.0f);
+}
+
+TEST(LevelObjectsPlatform, WaitsItsPauseAtEachEndThenSetsOffBack) {
+    struct Case {
+        float pausa;
+        int steps; // physics steps it stays at an end after the one it arrives in
+    } cases[] = {{0, 0}, {0.5f, 25}, {1.3f, 65}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pausa);
+        LevelFixture f;
+        ASSERT_TRUE(f.Load(1));
+        Plataforma* p = MakePlatform(f.scene(), "Plataforma", {100, 20}, 10, 10, true); // 50 steps a way
+        p->pausa = c.pausa;
+        std::vector<float> xs;
+        std::vector<float> heading;
+        for (int i = 0; i < 400; ++i) {
+            f.engine.Frame(0.02f); // one physics step a frame
+            xs.push_back(p->transform().position().x);
+            heading.push_back(f.hero().DestinoPlatform());
+        }
+        // Runs of steps at each end, in order: far end, start, far end.
+        std::vector<int> runs, starts;
+        std::vector<float> headingAtEnd;
+        for (size_t i = 0; i < xs.size();) {
+            if (xs[i] != 110.0f && xs[i] != 100.0f) {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < xs.size() && xs[j] == xs[i])
+                ++j;
+            if (i > 0 && j < xs.size()) { // whole runs only, not the start
+                runs.push_back(static_cast<int>(j - i));
+                starts.push_back(static_cast<int>(i));
+                headingAtEnd.push_back(heading[j - 1]);
+            }
+            i = j;
+        }
+        ASSERT_GE(runs.size(), 3u);
+        for (size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(runs[k], c.steps + 1) << "end " << k;
+            // While it waits it already tells the hero the way it will go.
+            if (c.steps > 0) {
+                EXPECT_EQ(headingAtEnd[k], k % 2 == 0 ? 1.0f : -1.0f) << "end " << k;
+            }
+        }
+        // Between the ends it travels at its speed, as without a pause: 10 units in steps
+        // of 0.2 (the last one cut short to land on the end).
+        for (size_t k = 0; k + 1 < 3; ++k)
+            EXPECT_NEAR(starts[k + 1] - starts[k] - runs[k], 50, 1) << "after end " << k;
+    }
 }
 
 TEST(LevelObjectsPlatform, SensingSpanBySize) {

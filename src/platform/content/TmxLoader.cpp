@@ -486,8 +486,9 @@ private:
             json box = {{"type", "BoxCollider2D"},
                         {"size", {x1 - x0, yTop - yBottom}},
                         {"offset", {(x0 + x1) / 2, (yTop + yBottom) / 2}}};
-            // One-way tiles are kept in boxes of their own (never stacked), but the colliders
-            // have no one-way mode yet: they collide as solid boxes.
+            // One-way tiles are kept in boxes of their own (never stacked): jumped up through,
+            // stood on.
+            if (rect.oneWay) box["oneWay"] = true;
             colliders.push_back(std::move(box));
         }
 

@@ -6,7 +6,7 @@
 // (BoxCollider2D); tiles with the property "slope" ("up"/"down", with "yLeft"/"yRight" the
 // surface heights at the tile's edges, 0..1 of its height) become sloped polygons; tiles with
 // "solid" = false only draw; one-way platform tiles ("oneWay") are kept in boxes of their
-// own. The drawn tiles, cut from the tileset's sheet, are grouped into children
+// own, one-way colliders (Collider2D::oneWay: jumped up through, stood on). The drawn tiles, cut from the tileset's sheet, are grouped into children
 // "Chunk_<x>_<y>" of 16x16 cells, each one TileChunkRenderer. A layer property
 // "collision" = false makes a decoration layer; a hidden layer collides but draws nothing.
 //

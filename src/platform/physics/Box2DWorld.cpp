@@ -333,6 +333,7 @@ void Box2DWorld::BuildFixtures(Collider2D& c, const float map[6]) {
     ColliderFixtures& fx = *c.fx_;
     std::copy(map, map + 6, fx.map);
     fx.multipart = false;
+
     FixtureBuilder builder(c, fx, map);
     c.DescribeShape(builder);
 }

@@ -16,6 +16,7 @@ Collider2D::~Collider2D() {
 
 void Collider2D::Load(Fields& f) {
     f.Read("isTrigger", isTrigger_);
+    f.Read("oneWay", oneWay_);
     f.Read("offset", offset_);
     f.Read("friction", friction_);
     f.Read("bounciness", bounciness_);
@@ -32,6 +33,13 @@ void Collider2D::OnDisable() {
 void Collider2D::SetIsTrigger(bool trigger) {
     isTrigger_ = trigger;
     if (world_) world_->ApplyColliderMaterial(*this);
+}
+
+void Collider2D::SetOneWay(bool oneWay) {
+    if (oneWay == oneWay_) return;
+    oneWay_ = oneWay;
+    // Contacts already made were judged the other way: new fixtures start them afresh.
+    GeometryChanged();
 }
 
 void Collider2D::SetOffset(Vector2 offset) {

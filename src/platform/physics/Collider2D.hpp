@@ -45,7 +45,7 @@ class Collider2D : public Behaviour {
 public:
     Collider2D();
     ~Collider2D() override;
-    // isTrigger, offset, friction, bounciness (and each shape's own fields).
+    // isTrigger, oneWay, offset, friction, bounciness (and each shape's own fields).
     void Load(Fields& f) override;
     void OnEnable() final;
     void OnDisable() final;
@@ -59,6 +59,14 @@ public:
     void SetFriction(float friction);
     float bounciness() const { return bounciness_; }
     void SetBounciness(float bounciness);
+    // A one-way collider (a girder) is solid only for what comes down onto its top: a shape
+    // whose lowest point is below the top (up being the collider's own +y) when it first
+    // touches passes through it, up or down, without collision events, until they part or
+    // it has risen clear of the top. Line casts that travel upward pass through it too; casts
+    // down or sideways and the overlap queries see it as solid, so a body standing on it
+    // finds ground under its feet. No effect on triggers.
+    bool oneWay() const { return oneWay_; }
+    void SetOneWay(bool oneWay);
 
     // The body this collider is part of; null for one with a static body of its own, or while
     // it is not in the simulation.
@@ -84,6 +92,7 @@ private:
     friend class PhysicsQueries;
 
     bool isTrigger_ = false;
+    bool oneWay_ = false;
     Vector2 offset_{};
     float friction_ = 0.4f;
     float bounciness_ = 0.0f;

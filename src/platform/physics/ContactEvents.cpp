@@ -16,6 +16,17 @@ bool ContactEvents::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 }
 
 void ContactEvents::BeginContact(b2Contact* contact) {
+    if (OneWayContacts::Involves(*contact) && !oneWay_.Begin(*contact)) return;
+    RecordBegin(*contact);
+}
+
+void ContactEvents::PreSolve(b2Contact* contact, const b2Manifold*) {
+    // Only contacts found passing through are looked at again; they turn solid on top.
+    if (oneWay_.PreSolve(*contact)) RecordBegin(*contact);
+}
+
+void ContactEvents::RecordBegin(b2Contact& c) {
+    b2Contact* contact = &c;
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
     RawContact& r = raw_.emplace_back();
@@ -43,6 +54,7 @@ void ContactEvents::BeginContact(b2Contact* contact) {
 }
 
 void ContactEvents::EndContact(b2Contact* contact) {
+    if (oneWay_.End(*contact)) return; // it never began as far as anyone was told
     RawContact& r = raw_.emplace_back();
     r.a = EntryOf(contact->GetFixtureA())->collider;
     r.b = EntryOf(contact->GetFixtureB())->collider;
@@ -75,7 +87,7 @@ int ContactEvents::CountTouching(Collider2D& a, Collider2D& b) const {
     int n = 0;
     for (const b2ContactEdge* e = near->fx_->body->GetContactList(); e; e = e->next) {
         const b2Contact* k = e->contact;
-        if (!k->IsTouching()) continue;
+        if (!k->IsTouching() || oneWay_.IsPassing(*k)) continue;
         const Collider2D* ca = EntryOf(k->GetFixtureA())->collider;
         const Collider2D* cb = EntryOf(k->GetFixtureB())->collider;
         if ((ca == near && cb == far) || (ca == far && cb == near)) ++n;

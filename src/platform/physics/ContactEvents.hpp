@@ -3,7 +3,9 @@
 // behaviours once the step is over. Each collider pair enters once and leaves once: the
 // records of a pair are netted first, so a shape rebuilt in place (a turn, a new parent)
 // neither leaves nor enters, and a pair touching through several fixtures counts once.
-// Also the layer filter: pairs on layers that do not collide get no contact at all.
+// Also the layer filter: pairs on layers that do not collide get no contact at all, and
+// the one-way colliders: a contact passing through one is neither reported nor solved.
+#include "platform/physics/OneWayContacts.hpp"
 #include "platform/physics/PhysicsSettings.hpp"
 #include "platform/physics/RaycastHit2D.hpp"
 #include "platform/physics/SimulationTypes.hpp"
@@ -21,6 +23,7 @@ public:
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
     // A trigger overlap found outside Box2D's contacts (see KinematicTriggers) began (+1) or
     // ended (-1).
@@ -54,6 +57,7 @@ private:
         bool enter = false;
     };
 
+    void RecordBegin(b2Contact& contact);
     void DeliverOne(const PendingEvent& e);
     int CountTouching(Collider2D& a, Collider2D& b) const;
 
@@ -62,6 +66,7 @@ private:
     std::vector<std::uint32_t> order_;
     std::vector<PendingEvent> pending_;
     std::uint32_t seq_ = 0;
+    OneWayContacts oneWay_;
 };
 
 } // namespace lb

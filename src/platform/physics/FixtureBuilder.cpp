@@ -109,6 +109,9 @@ void FixtureBuilder::Add(const b2Shape& shape, const b2PolygonShape* nominal) {
     FixtureEntry& e = *fx_.pool[static_cast<size_t>(fx_.count)];
     e.collider = &c_;
     e.hasNominal = nominal != nullptr;
+    e.oneWay = c_.oneWay() && !c_.isTrigger();
+    e.up.Set(map_[2], map_[3]);
+    if (e.up.Normalize() < 1e-6f) e.up.Set(0, 1);
     if (nominal) e.nominal = *nominal;
     b2FixtureDef def;
     def.shape = &shape;

@@ -17,6 +17,7 @@ struct LineQuery {
     const b2BroadPhase* broadPhase;
     std::uint32_t mask;
     b2Vec2 start;
+    b2Vec2 direction; // from start to end, not normalised
     Collider2D* hit = nullptr;
     float fraction = 1;
     b2Vec2 normal{0, 0};
@@ -27,6 +28,10 @@ struct LineQuery {
         if (!(mask & LayerBit(proxy->fixture->GetFilterData().groupIndex))) return -1.0f;
         const FixtureEntry* e = EntryOf(proxy->fixture);
         const b2Transform& xf = proxy->fixture->GetBody()->GetTransform();
+        // A line rising through a one-way collider passes it, as a body would: a look
+        // upwards never finds a girder overhead, even from inside it.
+        if (e->oneWay && b2Dot(direction, b2Mul(xf.q, e->up)) > 0)
+            return -1.0f;
         const b2Shape* shape = e->QueryShape();
         // Ray casts do not report shapes they start in; a point test does.
         if (HasArea(shape) && shape->TestPoint(xf, start)) {
@@ -92,7 +97,7 @@ RaycastHit2D PhysicsQueries::Linecast(Vector2 from, Vector2 to, int layerMask) c
         }
         return result;
     }
-    LineQuery q{&bp, mask, ToB2(from)};
+    LineQuery q{&bp, mask, ToB2(from), ToB2(to) - ToB2(from)};
     b2RayCastInput input;
     input.p1 = ToB2(from);
     input.p2 = ToB2(to);

@@ -31,6 +31,9 @@ struct FixtureEntry {
     // Polygons are simulated shrunk by the solver's skin; queries use the outline as drawn.
     b2PolygonShape nominal;
     bool hasNominal = false;
+    // A one-way collider's fixture, and the collider's +y in body-local axes (its solid side).
+    bool oneWay = false;
+    b2Vec2 up{0, 1};
     const b2Shape* QueryShape() const { return hasNominal ? &nominal : fixture->GetShape(); }
 };
 

@@ -63,8 +63,11 @@ TEST_F(ContentTmx, TileLayersBecomeMergedGroundWithSlopesAndSprites) {
     EXPECT_EQ(ground->layer, LayerMask::NameToLayer("CapaSuelo"));
 
     std::vector<Box> boxes;
-    for (auto* b : ground->GetComponents<BoxCollider2D>())
+    for (auto* b : ground->GetComponents<BoxCollider2D>()) {
         boxes.push_back({b->offset(), b->size()});
+        // Only the platform's tiles are marked one-way.
+        EXPECT_EQ(b->oneWay(), b->offset() == (Vector2{7.5f, 3.5f})) << b->offset().x << ", " << b->offset().y;
+    }
     std::sort(boxes.begin(), boxes.end());
     // Ten tiles of the bottom row make one box, the two-high block one more, the rest of the
     // middle row one, and the one-way platform its own.

@@ -42,7 +42,7 @@ TEST_F(PhysicsContent, ComponentsReadTheirEditorValues) {
              "linearDrag": 0.5, "freezeRotation": true, "velocity": [2, 0]},
             {"type": "BoxCollider2D", "size": [4, 1], "offset": [0, -1], "isTrigger": true, "friction": 0}]},
         {"name": "Ball", "components": [{"type": "CircleCollider2D", "radius": 2}]},
-        {"name": "Ramp", "components": [{"type": "PolygonCollider2D", "points": [0, 0, 4, 0, 4, 2]}]},
+        {"name": "Ramp", "components": [{"type": "PolygonCollider2D", "points": [0, 0, 4, 0, 4, 2], "oneWay": true}]},
         {"name": "Floor", "components": [{"type": "EdgeCollider2D", "points": [-9, -9, 9, -9], "loop": false}]}
     )",
                      error))
@@ -62,6 +62,8 @@ TEST_F(PhysicsContent, ComponentsReadTheirEditorValues) {
     EXPECT_EQ(box->attachedRigidbody(), rb);
     EXPECT_EQ(Find("Ball")->GetComponent<CircleCollider2D>()->radius(), 2.0f);
     EXPECT_EQ(Find("Ramp")->GetComponent<PolygonCollider2D>()->points().size(), 3u);
+    EXPECT_TRUE(Find("Ramp")->GetComponent<PolygonCollider2D>()->oneWay());
+    EXPECT_FALSE(box->oneWay());
 
     // And they are in the simulation where the file put them.
     EXPECT_TRUE(Physics2D::OverlapPoint(Vector2{2.5f, 1}, LayerMask::GetMask({"CapaSuelo"})));
@@ -78,6 +80,8 @@ TEST_F(PhysicsContent, BadValuesAreReportedWithTheirField) {
         {R"({"type": "Rigidbody2D", "mass": 0})", "mass"},
         {R"({"type": "PolygonCollider2D", "points": [0, 0, 1, 1]})", "points"},
         {R"({"type": "EdgeCollider2D", "points": [0, 0, 1]})", "points"},
+        {R"({"type": "BoxCollider2D", "oneWay": 1})", "oneWay"},
+        {R"({"type": "BoxCollider2D", "oneway": true})", "oneway"}, // unknown, with the hint
     };
     for (const Case& c : cases) {
         std::string error;
