@@ -1,4 +1,5 @@
 #include "platform/Scene.hpp"
+#include "platform/ScratchList.hpp"
 
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
@@ -74,9 +75,9 @@ void Scene::Wake(Behaviour& b) {
 void Scene::EndBuild() {
     if (--building_ > 0) return;
     // Awake may instantiate more (it then batches and wakes its own); take the list first.
-    std::vector<Behaviour*> wake;
-    wake.swap(pendingWake_);
-    for (Behaviour* b : wake)
+    ScratchList<Behaviour*> wake;
+    wake->swap(pendingWake_);
+    for (Behaviour* b : *wake)
         if (b->gameObject().activeInHierarchy()) Wake(*b);
 }
 
@@ -115,18 +116,19 @@ void Scene::FlushDestroyed() {
     if (pendingDestroy_.empty() && pendingDestroyComponents_.empty()) return;
     // OnDestroy may destroy more; go on until nothing new was asked for.
     while (!pendingDestroy_.empty() || !pendingDestroyComponents_.empty()) {
-        std::vector<GameObject*> roots;
-        roots.swap(pendingDestroy_);
-        for (GameObject* root : roots) {
+        // Swapped with scratch lists: the pending lists keep room for the next frame's.
+        ScratchList<GameObject*> roots;
+        roots->swap(pendingDestroy_);
+        for (GameObject* root : *roots) {
             root->VisitHierarchy(true, [](const GameObject& g) {
                 for (const auto& c : g.components())
                     if (auto* b = dynamic_cast<Behaviour*>(c.get())) Teardown(*b);
                 return true;
             });
         }
-        std::vector<Component*> comps;
-        comps.swap(pendingDestroyComponents_);
-        for (Component* c : comps) {
+        ScratchList<Component*> comps;
+        comps->swap(pendingDestroyComponents_);
+        for (Component* c : *comps) {
             if (auto* b = dynamic_cast<Behaviour*>(c)) Teardown(*b);
         }
     }

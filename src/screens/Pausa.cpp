@@ -35,8 +35,10 @@ void Pausa::Awake() {
     }
     levelManager = LevelManager::Find();
     // Touch screens have no back key: the HUD's button and the menu's resume button.
-    if (GameObject* b = scene.Find("CanvasInfo/BtnPausa"))
+    if (GameObject* b = scene.Find("CanvasInfo/BtnPausa")) {
+        botonPausa = b;
         if (auto* button = b->GetComponent<Button>()) button->onClick.AddListener([this] { SolicitarCambio(); });
+    }
     if (menuPausa)
         if (Transform* t = menuPausa->transform().Find("BtnReanudar"))
             if (auto* button = t->gameObject().GetComponent<Button>())
@@ -55,6 +57,12 @@ bool Pausa::Permitido() const {
 }
 
 void Pausa::Update() {
+    // Over the end-of-level and game-over screens the pause button could do nothing: it
+    // goes, and comes back with a life won back.
+    if (botonPausa) {
+        const bool mostrar = !(levelManager && levelManager->nivelFinalizado);
+        if (botonPausa->activeSelf() != mostrar) botonPausa->SetActive(mostrar);
+    }
     const Input& in = Engine::Current().input();
     const bool cambio = in.GetKeyDown(Key::Escape) || solicitado_;
     solicitado_ = false;

@@ -18,6 +18,7 @@ public:
     Ref<Canvas> menuPausa;
     Ref<Canvas> confirmar;
     Ref<LevelManager> levelManager;
+    Ref<GameObject> botonPausa; // the HUD's on-screen pause button
 
     std::string_view TypeName() const override { return "Pausa"; }
     void Awake() override;

@@ -129,6 +129,15 @@ ServicesView* ServicesView::Open(LocalGameServices& services, const std::string&
                     TextAnchor::MiddleRight, true);
             view->rows_.push_back(rank + " | " + scores[i].player + " | " + score);
         }
+        // An empty board says why, rather than looking broken.
+        if (scores.empty()) {
+            const std::string none = English() ? "No scores yet.\nFinish a level to get on the board!"
+                                               : "Aún no hay puntuaciones.\n¡Termina un nivel para entrar en el marcador!";
+            Text* t = AddText(*Child(s, "SinPuntos", panel->transform(), {470, 300}, {780, 120}, {0.5f, 0.5f}), none, 30, kLight,
+                              TextAnchor::MiddleCenter, true);
+            t->wrap = true;
+            view->rows_.push_back(none);
+        }
     } else {
         const SpriteRef lock = Resources::LoadSprite("Sprites/iconosMenu:Candado");
         const auto& names = GPGSIds::AchievementNames();

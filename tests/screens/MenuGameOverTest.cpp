@@ -42,6 +42,7 @@ TEST(MenuGameOver, TheExtraLifeComesOncePerLoadAndIsExactlyOneLife) {
     EXPECT_FALSE(s.lm().nivelFinalizado);
     EXPECT_FALSE(ScreenUp(s)) << "closed with its picture";
     EXPECT_FALSE(s.At("CanvasGameOver/ObjVerVideoAd")->activeSelf());
+    EXPECT_TRUE(s.At("CanvasInfo/BtnPausa")->activeSelf()) << "playing again: the pause button is back";
 
     // The second game over of this load offers retry and the menu only.
     s.LoseAllLives();

@@ -65,12 +65,15 @@ TEST(Pausa, RefusedOnceTheLevelIsOverAndWhileConfirming) {
         s.LoseAllLives();
         s.Key(Key::Escape);
         EXPECT_FALSE(Paused(s)) << "game over";
+        EXPECT_FALSE(s.At("CanvasInfo/BtnPausa")->activeSelf()) << "no pause button that does nothing";
     }
     {
         ScreenRun s;
+        EXPECT_TRUE(s.At("CanvasInfo/BtnPausa")->activeSelf());
         s.lm().MostrarFinDeNivel();
         s.Key(Key::Escape);
         EXPECT_FALSE(Paused(s)) << "level finished";
+        EXPECT_FALSE(s.At("CanvasInfo/BtnPausa")->activeSelf());
     }
     ScreenRun s;
     s.Key(Key::Escape);

@@ -108,6 +108,14 @@ TEST_F(ServicesTest, SwitchedOffEverythingIsTheSignedOutNoOp) {
 
 TEST_F(ServicesTest, LeaderboardKeepsTheBestTotalPerProfileRanked) {
     Start();
+    // Before any score, the board says so instead of showing an empty panel.
+    engine.app().SetLanguage("en");
+    ASSERT_TRUE(PlayGamesController::ShowLeaderBoardUI());
+    ASSERT_TRUE(ServicesView::Find());
+    ASSERT_EQ(ServicesView::Find()->rows().size(), 1u);
+    EXPECT_NE(ServicesView::Find()->rows()[0].find("No scores yet"), std::string::npos);
+    ServicesView::Find()->gameObject().scene().Destroy(ServicesView::Find()->gameObject());
+    engine.Frame(1.0f / 60);
     const std::pair<const char*, std::int64_t> posts[] = {{"Ana", 70}, {"Luis", 120}, {"Ana", 50}, {"Bea", 70}, {"Ana", 90}};
     std::vector<std::string> lines;
     for (const auto& [name, score] : posts) {

@@ -26,7 +26,12 @@ float Clamp01(float v) { return std::isnan(v) ? 0.0f : mathf::Clamp01(v); }
                                               true);
 } // namespace
 
-AudioSource::AudioSource() { g_sources.push_back(this); }
+AudioSource::AudioSource() {
+    g_sources.push_back(this);
+    // Room for the one-shots a source plays at once (a pick-up's sound, a hit and a
+    // shot), made when the scene is built rather than on the first sound in play.
+    oneShots_.reserve(3);
+}
 
 AudioSource::~AudioSource() { std::erase(g_sources, this); }
 

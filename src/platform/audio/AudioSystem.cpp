@@ -7,6 +7,7 @@
 #include "platform/audio/Mixer.hpp"
 #include "platform/audio/SdlMixer.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,21 +18,21 @@ AudioSystem::AudioSystem(std::unique_ptr<Mixer> mixer) : mixer_(std::move(mixer)
 }
 
 AudioSystem::~AudioSystem() {
-    for (const auto& [voice, live] : live_) mixer_->Stop(voice);
+    for (const Live& l : live_) mixer_->Stop(l.voice);
 }
 
 void AudioSystem::AfterLateUpdate() { Sync(); }
 
 void AudioSystem::OnSceneUnloading(Scene&) {
     // Nothing of the old scene may sound into the new one, not even for one frame.
-    for (const auto& [voice, live] : live_) mixer_->Stop(voice);
+    for (const Live& l : live_) mixer_->Stop(l.voice);
     live_.clear();
 }
 
 void AudioSystem::Sync() {
     const bool frozen = Engine::HasCurrent() && Engine::Current().time().effectiveTimeScale() == 0;
     const float listener = AudioListener::volume();
-    for (auto& [voice, live] : live_) live.seen = false;
+    for (Live& l : live_) l.seen = false;
 
     for (AudioSource* src : AudioSource::All()) {
         if (!src->OfRunningEngine() || !src->isActiveAndEnabled()) continue;
@@ -41,13 +42,14 @@ void AudioSystem::Sync() {
         for (const AudioSource::Voice* v : voices_) {
             const float volume =
                 base * v->volume * (v->music ? AudioListener::musicVolume() : AudioListener::effectsVolume());
-            auto it = live_.find(v->id);
-            if (it == live_.end()) {
+            auto it = std::lower_bound(live_.begin(), live_.end(), v->id,
+                                       [](const Live& l, std::uint64_t id) { return l.voice < id; });
+            if (it == live_.end() || it->voice != v->id) {
                 if (paused) continue; // starts when play goes on
                 mixer_->Start(v->id, *v->clip, volume, v->loop);
-                it = live_.emplace(v->id, Live{volume, false, false}).first;
+                it = live_.insert(it, Live{v->id, volume, false, false});
             }
-            Live& l = it->second;
+            Live& l = *it;
             l.seen = true;
             if (l.volume != volume) mixer_->SetVolume(v->id, volume), l.volume = volume;
             if (l.paused != paused) {
@@ -56,14 +58,9 @@ void AudioSystem::Sync() {
             }
         }
     }
-    for (auto it = live_.begin(); it != live_.end();) {
-        if (it->second.seen) {
-            ++it;
-            continue;
-        }
-        mixer_->Stop(it->first);
-        it = live_.erase(it);
-    }
+    for (const Live& l : live_)
+        if (!l.seen) mixer_->Stop(l.voice);
+    std::erase_if(live_, [](const Live& l) { return !l.seen; });
 }
 
 bool InstallAudio(Engine& engine, bool headless) {

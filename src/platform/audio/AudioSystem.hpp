@@ -8,7 +8,6 @@
 #include <cstdint>
 #include "platform/audio/AudioSource.hpp"
 
-#include <map>
 #include <vector>
 #include <memory>
 
@@ -31,12 +30,15 @@ public:
 
 private:
     struct Live {
+        std::uint64_t voice = 0;
         float volume = -1;
         bool paused = false;
         bool seen = false;
     };
     std::unique_ptr<Mixer> mixer_;
-    std::map<std::uint64_t, Live> live_;
+    // The voices the mixer plays, by id (ascending): a list that keeps its room, so a
+    // sound that starts costs no allocation.
+    std::vector<Live> live_;
     std::vector<const AudioSource::Voice*> voices_; // one source's at a time, reused
 };
 

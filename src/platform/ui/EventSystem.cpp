@@ -5,6 +5,7 @@
 #include "platform/GameObject.hpp"
 #include "platform/Input.hpp"
 #include "platform/Scene.hpp"
+#include "platform/ScratchList.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/PointerEvent.hpp"
@@ -30,20 +31,22 @@ struct EventSystem::Pointer {
 namespace {
 using Handler = void (Behaviour::*)(const PointerEvent&);
 
-// The object's live behaviours, taken first: handlers may add components.
-std::vector<Behaviour*> LiveBehaviours(const GameObject& g) {
-    std::vector<Behaviour*> out;
-    if (!g.activeInHierarchy()) return out;
+// The object's live behaviours, taken first: handlers may add components. Lists here are
+// borrowed scratch lists: pointer events cost no allocation in steady play.
+void LiveBehaviours(const GameObject& g, std::vector<Behaviour*>& out) {
+    out.clear();
+    if (!g.activeInHierarchy()) return;
     for (const auto& c : g.components())
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) out.push_back(b);
-    return out;
 }
 
 // Calls the handler on every live behaviour of the object; true when one of them handles
 // it (overrides the default).
 bool SendTo(GameObject& g, Handler h, const PointerEvent& e) {
     bool handled = false;
-    for (Behaviour* b : LiveBehaviours(g)) {
+    ScratchList<Behaviour*> live;
+    LiveBehaviours(g, *live);
+    for (Behaviour* b : *live) {
         if (!b->isActiveAndEnabled()) continue;
         Behaviour::PointerEventUnhandled() = false;
         (b->*h)(e);
@@ -61,15 +64,15 @@ GameObject* Bubble(GameObject* start, Handler h, const PointerEvent& e) {
 }
 
 Selectable* LiveSelectable(const GameObject& g) {
-    for (auto* s : g.GetComponents<Selectable>())
-        if (s->isActiveAndEnabled()) return s;
+    for (const auto& c : g.components())
+        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled()) return s;
     return nullptr;
 }
 
-std::vector<GameObject*> ChainOf(GameObject* hit) {
-    std::vector<GameObject*> chain;
+// The object and its parents, deepest first.
+void ChainOf(GameObject* hit, std::vector<GameObject*>& chain) {
+    chain.clear();
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) chain.push_back(&t->gameObject());
-    return chain;
 }
 } // namespace
 
@@ -85,20 +88,26 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
     selecting_ = true; // a handler selecting something else meanwhile is ignored
     GameObject* old = selected_.get();
     selected_ = object;
-    if (old)
-        for (Behaviour* b : LiveBehaviours(*old)) b->OnDeselect();
-    if (object)
-        for (Behaviour* b : LiveBehaviours(*object)) b->OnSelect();
+    ScratchList<Behaviour*> live;
+    if (old) {
+        LiveBehaviours(*old, *live);
+        for (Behaviour* b : *live) b->OnDeselect();
+    }
+    if (object) {
+        LiveBehaviours(*object, *live);
+        for (Behaviour* b : *live) b->OnSelect();
+    }
     selecting_ = false;
 }
 
 Graphic* EventSystem::RaycastGraphic(Vector2 point) const {
-    const auto canvases = Canvas::SortedCanvases();
-    std::vector<Graphic*> graphics;
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        graphics.clear();
-        (*it)->CollectGraphics(graphics);
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
+    ScratchList<Canvas*> canvases;
+    Canvas::SortedCanvases(*canvases);
+    ScratchList<Graphic*> graphics;
+    for (auto it = canvases->rbegin(); it != canvases->rend(); ++it) {
+        graphics->clear();
+        (*it)->CollectGraphics(*graphics);
+        for (auto g = graphics->rbegin(); g != graphics->rend(); ++g)
             if ((*g)->raycastTarget && (*g)->isActiveAndEnabled() && (*g)->Raycast(point)) return *g;
     }
     return nullptr;
@@ -124,8 +133,10 @@ EventSystem::Pointer& EventSystem::PointerFor(int id) {
 }
 
 void EventSystem::UpdateHover(Pointer& p, GameObject* hit, PointerEvent& e) {
-    const std::vector<GameObject*> now = ChainOf(hit);
-    std::vector<GameObject*> before;
+    ScratchList<GameObject*> nowList, beforeList;
+    std::vector<GameObject*>& now = *nowList;
+    std::vector<GameObject*>& before = *beforeList;
+    ChainOf(hit, now);
     for (const auto& r : p.entered)
         if (GameObject* g = r.get()) before.push_back(g);
     if (now == before) return;
@@ -179,7 +190,9 @@ void EventSystem::Process(const PointerInput& in) {
         // The press selects the nearest selectable it lands in, or clears the selection
         // (also when that selectable is not interactable).
         GameObject* select = nullptr;
-        for (GameObject* g : ChainOf(hit)) {
+        ScratchList<GameObject*> chain;
+        ChainOf(hit, *chain);
+        for (GameObject* g : *chain) {
             if (Selectable* s = LiveSelectable(*g)) {
                 if (s->IsInteractable()) select = g;
                 break;
@@ -213,7 +226,9 @@ void EventSystem::Process(const PointerInput& in) {
             const bool cancelled = p.dragging && dragT && dragT != p.pressTarget.get();
             if (!cancelled && hit) {
                 GameObject* stop = p.pressTarget.get();
-                for (GameObject* g : ChainOf(p.pressHit.get())) {
+                ScratchList<GameObject*> chain;
+                ChainOf(p.pressHit.get(), *chain);
+                for (GameObject* g : *chain) {
                     const bool inside = hit->transform().IsChildOf(&g->transform());
                     if (inside && SendTo(*g, &Behaviour::OnPointerClick, e)) break;
                     // A known click handler that the release left ends the search.
@@ -237,8 +252,10 @@ void EventSystem::Process(const PointerInput& in) {
 void EventSystem::BeforeUpdate() {
     if (!Engine::HasCurrent()) return;
     // Copied: handlers may queue more input (for the next frame).
-    const std::vector<PointerInput> events = Engine::Current().input().pointersThisFrame();
-    for (const PointerInput& in : events) Process(in);
+    ScratchList<PointerInput> events;
+    const auto& frame = Engine::Current().input().pointersThisFrame();
+    events->assign(frame.begin(), frame.end());
+    for (const PointerInput& in : *events) Process(in);
     UiNavigation::Step(*this);
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace lb {
 
@@ -65,10 +66,37 @@ std::string FontLibrary::DefaultFontPath(bool bold) {
     return Exists(plain) ? plain : std::string{};
 }
 
+namespace {
+// Requests answered so far, as asked (the file as given, "" for the default): a text that
+// looks its font up again (made visible, restyled) finds it without building paths or
+// asking the file system. Cleared with the fonts.
+struct Request {
+    std::string file;
+    int size;
+    bool bold;
+    TTF_Font* font;
+};
+std::vector<Request>& Requests() {
+    static std::vector<Request> requests;
+    return requests;
+}
+TTF_Font* OpenFont(const std::string& file, int size, bool bold);
+} // namespace
+
 void* FontLibrary::Get(const std::string& file, int size, bool bold) {
     if (size < 1) size = 1;
     if (size > 512) size = 512;
-    std::string path = file.empty() ? DefaultFontPath(bold) : file;
+    for (const Request& r : Requests())
+        if (r.size == size && r.bold == bold && r.file == file) return r.font;
+    TTF_Font* f = OpenFont(file, size, bold);
+    // A failure is not remembered: the font may be installed or the setting changed later.
+    if (f) Requests().push_back(Request{file, size, bold, f});
+    return f;
+}
+
+namespace {
+TTF_Font* OpenFont(const std::string& file, int size, bool bold) {
+    std::string path = file.empty() ? FontLibrary::DefaultFontPath(bold) : file;
     if (path.empty()) {
         if (Failed().insert("<default>").second) Log::Line("UI: no font found (install fonts-dejavu-core or set LASTBAR_FONT)");
         return nullptr;
@@ -91,6 +119,7 @@ void* FontLibrary::Get(const std::string& file, int size, bool bold) {
     fonts[key] = f;
     return f;
 }
+} // namespace
 
 namespace {
 unsigned g_fontGeneration = 1;
@@ -100,6 +129,7 @@ unsigned FontLibrary::generation() { return g_fontGeneration; }
 
 void FontLibrary::Shutdown() {
     ++g_fontGeneration;
+    Requests().clear();
     Open().Close();
     Failed().clear();
 }
