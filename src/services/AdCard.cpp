@@ -1,4 +1,5 @@
 #include "services/AdCard.hpp"
+#include "localisation/ControladorDiccionarios.hpp"
 
 #include "platform/Engine.hpp"
 #include "platform/Scene.hpp"
@@ -57,9 +58,12 @@ AdCard* AdCard::Open(Kind kind, std::function<void()> onFinished, std::function<
         AddText(*logo, "LAST BAR", 96, Color(1.0f, 0.82f, 0.2f));
     }
     GameObject* pitch = UiChild(s, "Texto", root->transform(), {0.5f, 0.5f}, {0, -30}, {1000, 80});
-    AddText(*pitch, kind == Kind::Rewarded ? "Watch to the end for one more life!  /  ¡Mira hasta el final y gana una vida!"
-                                           : "Keep your battery above the last bar!  /  ¡No te quedes sin batería!",
-            30, Color::White());
+    // In the player's language only, as every other screen speaks it.
+    const bool english = ControladorDiccionarios::DeviceLanguage() == SystemLanguage::English;
+    const char* line = kind == Kind::Rewarded
+                           ? (english ? "Watch to the end for one more life!" : "¡Mira hasta el final y gana una vida!")
+                           : (english ? "Keep your battery above the last bar!" : "¡No te quedes sin batería!");
+    AddText(*pitch, line, 30, Color::White());
 
     GameObject* count = UiChild(s, "Cuenta", root->transform(), {0.5f, 0.5f}, {0, -120}, {400, 60});
     Text* countdown = AddText(*count, "", 36, Color(0.6f, 0.95f, 0.6f));

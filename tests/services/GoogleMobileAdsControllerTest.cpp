@@ -3,6 +3,7 @@
 #include "level/LevelManager.hpp"
 #include "platform/Log.hpp"
 #include "platform/ui/Bar.hpp"
+#include "platform/ui/Text.hpp"
 #include "services/AdCard.hpp"
 #include "services/AdSettings.hpp"
 #include "services/GoogleMobileAdsController.hpp"
@@ -109,6 +110,7 @@ TEST_F(AdsTest, FailureRateOneNeverFills) {
 }
 
 TEST_F(AdsTest, WindowedRewardedCardGrantsOnlyWhenItRunsToTheEnd) {
+    f.engine.app().SetLanguage("es");
     MobileAds::SetInstantShows(false);
     AdSettings s = saved;
     s.loadSeconds = 0.5f;
@@ -121,6 +123,10 @@ TEST_F(AdsTest, WindowedRewardedCardGrantsOnlyWhenItRunsToTheEnd) {
     ads().Display_RewardBasedVideoAd();
     GameObject* card = f.engine.scenes().persistentScene().Find("HouseAdvert");
     ASSERT_NE(card, nullptr);
+    // The card speaks the player's language only (Spanish here).
+    Transform* pitch = card->transform().FindDeep("Texto");
+    ASSERT_NE(pitch, nullptr);
+    EXPECT_EQ(pitch->gameObject().GetComponent<Text>()->text, "¡Mira hasta el final y gana una vida!");
     card->GetComponent<AdCard>()->Close(); // closed early
     f.Frames(2);
     EXPECT_TRUE(received.empty());
