@@ -15,16 +15,6 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     return AngleAxis(yDeg, {0, 1, 0}) * AngleAxis(xDeg, {1, 0, 0}) * AngleAxis(zDeg, {0, 0, 1});
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const {
-    // v' = v + 2w(q x v) + 2 q x (q x v)
-    const Vector3 q{x, y, z};
-    auto cross = [](Vector3 a, Vector3 b) {
-        return Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-    };
-    const Vector3 t = cross(q, v) * 2.0f;
-    return v + t * w + cross(q, t);
-}
-
 Vector3 Quaternion::EulerAngles() const {
     // Inverse of Euler(): rotation order y * x * z.
     const float sinx = 2.0f * (w * x - y * z);

@@ -64,7 +64,11 @@ struct Quaternion {
         return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x,
                 w * q.z + x * q.y - y * q.x + z * q.w, w * q.w - x * q.x - y * q.y - z * q.z};
     }
-    Vector3 operator*(Vector3 v) const;
+    Vector3 operator*(Vector3 v) const {
+        // v' = v + 2w(q x v) + 2 q x (q x v)
+        const Vector3 t = Vector3{y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x} * 2.0f;
+        return v + t * w + Vector3{y * t.z - z * t.y, z * t.x - x * t.z, x * t.y - y * t.x};
+    }
     constexpr Quaternion Inverse() const { return {-x, -y, -z, w}; }
     constexpr bool operator==(const Quaternion&) const = default;
     Vector3 EulerAngles() const;

@@ -49,11 +49,6 @@ Vector3 Transform::lossyScale() const {
     return Vector3::Scale(parent_->lossyScale(), localScale_);
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = localRotation_ * Vector3::Scale(local, localScale_) + localPosition_;
-    return parent_ ? parent_->TransformPoint(p) : p;
-}
-
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
     p = localRotation_.Inverse() * (p - localPosition_);

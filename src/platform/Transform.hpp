@@ -28,7 +28,11 @@ public:
     void SetRotation(Quaternion q);
     Vector3 right() const { return rotation() * Vector3{1, 0, 0}; }
     Vector3 up() const { return rotation() * Vector3{0, 1, 0}; }
-    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 TransformPoint(Vector3 local) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            local = t->localRotation_ * Vector3::Scale(local, t->localScale_) + t->localPosition_;
+        return local;
+    }
     Vector3 InverseTransformPoint(Vector3 world) const;
 
     // Turns by the given Euler angles (degrees) about the object's own axes (applied after

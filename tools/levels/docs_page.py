@@ -42,8 +42,10 @@ def main():
         m = LINE.match(line)
         if m:
             table[m.group(1)] = m.groups()
-    outlines = sorted(glob.glob(os.path.join(ROOT, "tools/levels/outlines/*.lvl")),
-                      key=lambda p: int(re.search(r"_(\d+)", os.path.basename(p)).group(1)))
+    # The numbered levels only: the tutorial's outline has no number and no row here.
+    numbered = [p for p in glob.glob(os.path.join(ROOT, "tools/levels/outlines/*.lvl"))
+                if re.search(r"_(\d+)", os.path.basename(p))]
+    outlines = sorted(numbered, key=lambda p: int(re.search(r"_(\d+)", os.path.basename(p)).group(1)))
     rows, sections = [], []
     for path in outlines:
         name = os.path.basename(path)[:-4]

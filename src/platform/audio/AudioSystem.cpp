@@ -15,13 +15,16 @@ namespace lb {
 
 AudioSystem::AudioSystem(std::unique_ptr<Mixer> mixer) : mixer_(std::move(mixer)) {
     if (!mixer_) mixer_ = std::make_unique<SilentMixer>();
+    silent_ = dynamic_cast<SilentMixer*>(mixer_.get()) != nullptr;
 }
 
 AudioSystem::~AudioSystem() {
     for (const Live& l : live_) mixer_->Stop(l.voice);
 }
 
-void AudioSystem::AfterLateUpdate() { Sync(); }
+void AudioSystem::AfterLateUpdate() {
+    if (!silent_) Sync();
+}
 
 void AudioSystem::OnSceneUnloading(Scene&) {
     // Nothing of the old scene may sound into the new one, not even for one frame.

@@ -21,6 +21,8 @@ public:
     explicit AudioSystem(std::unique_ptr<Mixer> mixer);
     ~AudioSystem() override;
 
+    // Follows the sources, unless the mixer is the silent one (headless runs): its voices
+    // make no sound, and the sources keep their own timing.
     void AfterLateUpdate() override;
     void OnSceneUnloading(Scene&) override;
 
@@ -36,6 +38,7 @@ private:
         bool seen = false;
     };
     std::unique_ptr<Mixer> mixer_;
+    bool silent_ = false; // the silent mixer: following the sources changes nothing
     // The voices the mixer plays, by id (ascending): a list that keeps its room, so a
     // sound that starts costs no allocation.
     std::vector<Live> live_;

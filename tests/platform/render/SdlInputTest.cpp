@@ -67,6 +67,9 @@ TEST_F(RenderSdlInputTest, KeysReachTheGameKeys) {
         {SDLK_UP, lb::Key::Space},       {SDLK_ESCAPE, lb::Key::Escape}, {SDLK_AC_BACK, lb::Key::Escape},
         {SDLK_RETURN, lb::Key::Return},  {SDLK_BACKSPACE, lb::Key::Backspace}, {SDLK_j, lb::Key::J},
         {SDLK_LCTRL, lb::Key::J},        {SDLK_LCTRL, lb::Key::LeftCtrl}, {SDLK_F11, lb::Key::F11},
+        // "+" whether shifted or not, and the keypad's.
+        {SDLK_PLUS, lb::Key::Plus},      {SDLK_EQUALS, lb::Key::Plus}, {SDLK_KP_PLUS, lb::Key::Plus},
+        {SDLK_MINUS, lb::Key::Minus},    {SDLK_KP_MINUS, lb::Key::Minus},
     };
     for (const KeyCase& c : cases) {
         Key(c.sym, true);
@@ -94,6 +97,18 @@ TEST_F(RenderSdlInputTest, KeyHeldThroughTwoSourcesIsReleasedByTheLastOne) {
     Key(SDLK_a, false);
     Frame();
     EXPECT_TRUE(input_.GetKeyUp(lb::Key::A));
+
+    // The controller's sources come after every keyboard key: the d-pad's right is the
+    // highest of them all.
+    Key(SDLK_RIGHT, true);
+    Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    Frame();
+    Key(SDLK_RIGHT, false);
+    Frame();
+    EXPECT_TRUE(input_.GetKey(lb::Key::Right)) << "the d-pad still holds it";
+    Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    Frame();
+    EXPECT_TRUE(input_.GetKeyUp(lb::Key::Right));
 }
 
 TEST_F(RenderSdlInputTest, RepeatsAreIgnoredAndF11AsksForFullscreen) {
