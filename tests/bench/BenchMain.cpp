@@ -20,7 +20,8 @@ const std::pair<const char*, const char*> kPairs[] = {{"BM_GameFrame/", "BM_Box2
                                                       {"BM_LevelFrame/", "BM_LevelFrameBaseline/"},
                                                       {"BM_LevelDraw/", "BM_LevelDrawBaseline/"},
                                                       {"BM_Render/", "BM_RenderBaseline/"},
-                                                      {"BM_PatrolFrame/", "BM_PatrolBaseline/"}};
+                                                      {"BM_PatrolFrame/", "BM_PatrolBaseline/"},
+                                                      {"BM_OneWayGirders/", "BM_SolidGirders/"}};
 
 class RatioReporter final : public benchmark::BenchmarkReporter {
 public:

@@ -11,6 +11,7 @@
 #include "localisation/ControladorDiccionarios.hpp"
 #include "platform/Log.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "screens/Mensajes.hpp"
@@ -28,6 +29,31 @@ std::string PathOf(const GameObject& g) {
     return path;
 }
 
+// The picture the text is drawn on: the nearest one under its box's centre drawn before it,
+// an earlier sibling (a panel's backdrop) or an enclosing object (a button, a panel).
+const GameObject* BackingOf(const GameObject& g) {
+    const Vector2 centre = LayoutRectOf(g).center();
+    for (const Transform* t = &g.transform(); t->parent(); t = t->parent()) {
+        const Transform* parent = t->parent();
+        const GameObject* found = nullptr;
+        for (const Transform* sibling : parent->children()) {
+            if (sibling == t) break;
+            if (sibling->gameObject().GetComponent<Image>() && LayoutRectOf(sibling->gameObject()).Contains(centre))
+                found = &sibling->gameObject();
+        }
+        if (found) return found;
+        if (parent->gameObject().GetComponent<Image>()) return &parent->gameObject();
+    }
+    return nullptr;
+}
+
+// Where the text's ink lies inside its box, by its alignment.
+ScreenRect InkOf(const ScreenRect& box, Vector2 need, TextAnchor a) {
+    const int i = static_cast<int>(a);
+    const float fx = static_cast<float>(i % 3) * 0.5f, fy = static_cast<float>(i / 3) * 0.5f;
+    return {box.x + (box.w - need.x) * fx, box.y + (box.h - need.y) * fy, need.x, need.y};
+}
+
 // Shows `shown` in the text for the measure, then puts its own text back.
 void ExpectFits(Text& t, const std::string& shown, const std::string& where) {
     const std::string own = t.text;
@@ -40,6 +66,14 @@ void ExpectFits(Text& t, const std::string& shown, const std::string& where) {
     EXPECT_TRUE(need.x <= box.w + 1 && need.y <= box.h + 1)
         << where << ": \"" << PathOf(t.gameObject()) << "\" shows \"" << shown << "\" in " << need.x << "x"
         << need.y << " px, its box is " << box.w << "x" << box.h;
+    // Nor may the words run over the edge of the picture they are drawn on.
+    if (const GameObject* back = BackingOf(t.gameObject())) {
+        const ScreenRect ink = InkOf(box, need, t.alignment), under = LayoutRectOf(*back);
+        EXPECT_TRUE(ink.x >= under.x - 1 && ink.xMax() <= under.xMax() + 1)
+            << where << ": \"" << PathOf(t.gameObject()) << "\" shows \"" << shown << "\" from x " << ink.x
+            << " to " << ink.xMax() << ", beyond \"" << PathOf(*back) << "\" (x " << under.x << " to "
+            << under.xMax() << ")";
+    }
 }
 
 // The keys a message panel can show: each level's subject, the welcome, the charger

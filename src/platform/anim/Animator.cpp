@@ -7,6 +7,8 @@
 #include "platform/anim/AnimationTargets.hpp"
 #include "platform/anim/AnimatorController.hpp"
 
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -34,6 +36,11 @@ struct Animator::Impl {
         Ref<Transform> transform;
         Ref<Component> graphicOwner;
         AnimGraphic graphic;
+        // The turn last made from a rotation track's angle: a held angle is not turned
+        // into a quaternion again every frame.
+        bool hasTurn = false;
+        std::uint32_t turnBits = 0; // the angle's bits: -0 and 0 make different turns
+        Quaternion turn;
     };
 
     AnimatorControllerRef controller;
@@ -327,7 +334,12 @@ void Animator::Evaluate(float seconds) {
             case AnimProperty::LocalRotation: {
                 float v[4];
                 Sample(track, t, v);
-                const Quaternion q = Quaternion::Euler(0, 0, v[0]);
+                if (!b.hasTurn || b.turnBits != std::bit_cast<std::uint32_t>(v[0])) {
+                    b.hasTurn = true;
+                    b.turnBits = std::bit_cast<std::uint32_t>(v[0]);
+                    b.turn = Quaternion::Euler(0, 0, v[0]);
+                }
+                const Quaternion q = b.turn;
                 const Quaternion old = tr->localRotation();
                 if (!(Near(old.x, q.x) && Near(old.y, q.y) && Near(old.z, q.z) && Near(old.w, q.w)))
                     tr->SetLocalRotation(q);
