@@ -6,6 +6,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -76,6 +77,10 @@ struct Request {
     bool bold;
     TTF_Font* font;
 };
+std::vector<TTF_Font*>& EmboldenedFonts() {
+    static std::vector<TTF_Font*> fonts;
+    return fonts;
+}
 std::vector<Request>& Requests() {
     static std::vector<Request> requests;
     return requests;
@@ -115,6 +120,7 @@ TTF_Font* OpenFont(const std::string& file, int size, bool bold) {
         if (Failed().insert(path).second) Log::Line("UI: cannot open font " + path + ": " + TTF_GetError());
     } else if (synthetic) {
         TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        EmboldenedFonts().push_back(f);
     }
     fonts[key] = f;
     return f;
@@ -127,9 +133,15 @@ unsigned g_fontGeneration = 1;
 
 unsigned FontLibrary::generation() { return g_fontGeneration; }
 
+bool FontLibrary::Emboldened(void* font) {
+    const auto& e = EmboldenedFonts();
+    return std::find(e.begin(), e.end(), static_cast<TTF_Font*>(font)) != e.end();
+}
+
 void FontLibrary::Shutdown() {
     ++g_fontGeneration;
     Requests().clear();
+    EmboldenedFonts().clear();
     Open().Close();
     Failed().clear();
 }

@@ -14,6 +14,8 @@ public:
     // An open TTF_Font (opaque here), or null when the file cannot be opened (logged once).
     // `file` empty: the default font. Fonts stay open until Shutdown.
     static void* Get(const std::string& file, int size, bool bold);
+    // The font is a regular file drawn emboldened (a bold request without a bold file).
+    static bool Emboldened(void* font);
     static void Shutdown();
     // Changes when fonts are closed (Shutdown): fonts remembered elsewhere are gone.
     static unsigned generation();

@@ -43,8 +43,10 @@ void GlyphAtlas::Forget() {
 
 GlyphAtlas* GlyphAtlas::For(SDL_Renderer* renderer, void* font) {
     if (!renderer || !font) return nullptr;
-    auto* f = static_cast<TTF_Font*>(font);
-    if (TTF_GetFontStyle(f) != TTF_STYLE_NORMAL) return nullptr;
+    // A bold file reports a bold style of its own; only an emboldened regular one (and
+    // any other style set on it) is drawn differently from its glyphs alone.
+    if (FontLibrary::Emboldened(font) || (TTF_GetFontStyle(static_cast<TTF_Font*>(font)) & ~TTF_STYLE_BOLD) != 0)
+        return nullptr;
     Store& s = S();
     if (s.renderer != renderer || s.painterGeneration != UiPainter::generation()) {
         // Another renderer, or the painter forgot its textures: these are not ours to free.
