@@ -65,6 +65,16 @@ void AsignadorTextos::Reaplicar() {
     }
 }
 
+void AsignadorTextos::Asignar(TextKey key, const std::string& spanish) {
+    textKey = key;
+    Text* text = GetComponent<Text>();
+    if (!text) return;
+    // Awake keeps what the text holds as its Spanish; awake already, it is kept here.
+    text->text = spanish;
+    spanishText_ = spanish;
+    Reaplicar();
+}
+
 void AsignadorTextos::ReaplicarTodos() {
     for (AsignadorTextos* a : Live())
         if (a->owner_.OfRunningEngine()) a->Reaplicar();

@@ -27,6 +27,9 @@ public:
     ~AsignadorTextos() override;
     // Shows the entry in the current language again, from the scene's own Spanish.
     void Reaplicar();
+    // Another entry for its text, given with its Spanish, shown in the current language now
+    // and after every change (a screen that picks its message when it opens).
+    void Asignar(TextKey key, const std::string& spanish);
     // Every live assigner of the running engine, after a language change.
     static void ReaplicarTodos();
 

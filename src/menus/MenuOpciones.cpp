@@ -1,6 +1,7 @@
 #include "menus/MenuOpciones.hpp"
 
 #include "level/Asistencias.hpp"
+#include "localisation/AsignadorTextos.hpp"
 #include "localisation/ControladorDiccionarios.hpp"
 #include "menus/EditorDisenoTactil.hpp"
 #include "menus/Opciones.hpp"
@@ -52,6 +53,16 @@ Text& Label(GameObject& parent, const char* name, Vector2 pos, Vector2 size, con
     return *t;
 }
 
+// A caption that follows the language when the player changes it here: the scene's own
+// assigner keeps its Spanish and shows it anew (AsignadorTextos::ReaplicarTodos).
+Text& Localizar(Text& t, TextKey key, const char* spanish) {
+    t.text = spanish;
+    auto* a = t.gameObject().AddComponent<AsignadorTextos>();
+    a->textKey = key;
+    a->Reaplicar(); // it may have woken with its default key
+    return t;
+}
+
 std::string OnOff(bool on) { return on ? T(TextKey::TxtActivado, "Sí") : T(TextKey::TxtDesactivado, "No"); }
 } // namespace
 
@@ -63,8 +74,11 @@ void MenuOpciones::Load(Fields& f) {
 void MenuOpciones::Awake() {
     // The button's position is in view pixels whatever the host's own rect.
     EnsureRectTransform(gameObject()).Stretch();
-    Boton(gameObject(), "BtnOpciones", posicionBoton, tamanoBoton, T(TextKey::TxtOpciones, "OPCIONES"))
-        .onClick.AddListener([this] { Abrir(); });
+    Ref<Text> etiqueta;
+    Boton(gameObject(), "BtnOpciones", posicionBoton, tamanoBoton, "", &etiqueta).onClick.AddListener([this] {
+        Abrir();
+    });
+    Localizar(*etiqueta, TextKey::TxtOpciones, "OPCIONES");
 
     // The screen: its own canvas over every menu and panel, a plate that takes every click
     // behind it, and the two pages.
@@ -105,8 +119,9 @@ GameObject& MenuOpciones::Pagina(const char* name, TextKey titulo, const char* s
     Image* img = fondo->AddComponent<Image>();
     img->sprite = Resources::LoadSprite("Sprites/UI:Panel");
     img->raycastTarget = true;
-    Label(*page, "Titulo", {640, 92}, {900, 70}, T(titulo, spanishTitle), 44, TextAnchor::MiddleCenter, kLight).bold =
-        true;
+    Localizar(Label(*page, "Titulo", {640, 92}, {900, 70}, "", 44, TextAnchor::MiddleCenter, kLight), titulo,
+              spanishTitle)
+        .bold = true;
     return *page;
 }
 
@@ -124,10 +139,18 @@ Button& MenuOpciones::Boton(GameObject& parent, const char* name, Vector2 pos, V
     return *b;
 }
 
+Button& MenuOpciones::Boton(GameObject& parent, const char* name, Vector2 pos, Vector2 size, TextKey key,
+                            const char* spanish) {
+    Ref<Text> label;
+    Button& b = Boton(parent, name, pos, size, "", &label);
+    Localizar(*label, key, spanish);
+    return b;
+}
+
 void MenuOpciones::FilaValor(GameObject& page, int fila, TextKey key, const char* spanish,
                              std::function<void(int)> cambiar, std::function<std::string()> mostrar) {
     const float y = kFila0 + kPasoFila * static_cast<float>(fila);
-    Label(page, "Etiqueta", {370, y}, {420, 46}, T(key, spanish), 28, TextAnchor::MiddleLeft, kLight);
+    Localizar(Label(page, "Etiqueta", {370, y}, {420, 46}, "", 28, TextAnchor::MiddleLeft, kLight), key, spanish);
     Fila f;
     f.cambiar = std::move(cambiar);
     f.mostrar = std::move(mostrar);
@@ -194,12 +217,12 @@ void MenuOpciones::ConstruirOpciones() {
               [](int) { Asistencias::SetSinDanio(!Asistencias::SinDanio()); },
               [] { return OnOff(Asistencias::SinDanio()); });
     const float y = kFila0 + kPasoFila * static_cast<float>(fila) + 24;
-    Boton(page, "BtnControles", {470, y}, {340, 64}, T(TextKey::TxtControles, "CONTROLES")).onClick.AddListener([this] {
+    Boton(page, "BtnControles", {470, y}, {340, 64}, TextKey::TxtControles, "CONTROLES").onClick.AddListener([this] {
         MostrarPagina(true);
     });
-    Boton(page, "BtnDisenoTactil", {810, y}, {340, 64}, T(TextKey::TxtDisenoTactil, "DISEÑO TÁCTIL"))
+    Boton(page, "BtnDisenoTactil", {810, y}, {340, 64}, TextKey::TxtDisenoTactil, "DISEÑO TÁCTIL")
         .onClick.AddListener([this] { AbrirDisenoTactil(); });
-    Boton(page, "BtnAtras", {640, y + 80}, {340, 64}, T(TextKey::TxtVolver, "Volver")).onClick.AddListener([this] {
+    Boton(page, "BtnAtras", {640, y + 80}, {340, 64}, TextKey::TxtVolver, "Volver").onClick.AddListener([this] {
         Cerrar();
     });
 }
@@ -207,14 +230,16 @@ void MenuOpciones::ConstruirOpciones() {
 void MenuOpciones::ConstruirControles() {
     GameObject& page = Pagina("PaginaControles", TextKey::TxtControles, "CONTROLES");
     paginaControles_ = &page;
-    Label(page, "EtqTeclado", {760, 150}, {260, 40}, T(TextKey::TxtTeclado, "Teclado"), 26, TextAnchor::MiddleCenter,
-          kGold);
-    Label(page, "EtqMando", {1005, 150}, {240, 40}, T(TextKey::TxtMando, "Mando"), 26, TextAnchor::MiddleCenter, kGold);
+    Localizar(Label(page, "EtqTeclado", {760, 150}, {260, 40}, "", 26, TextAnchor::MiddleCenter, kGold),
+              TextKey::TxtTeclado, "Teclado");
+    Localizar(Label(page, "EtqMando", {1005, 150}, {240, 40}, "", 26, TextAnchor::MiddleCenter, kGold), TextKey::TxtMando,
+              "Mando");
     for (int i = 0; i < kPlayerActionCount; ++i) {
         const auto a = static_cast<PlayerAction>(i);
         const float y = 204 + 58.0f * static_cast<float>(i);
-        Label(page, "Etiqueta", {380, y}, {380, 46}, NombreAccion(a), 28, TextAnchor::MiddleLeft, kLight);
-        FilaControl f{a, {}, {}};
+        FilaControl f{a, {}, {}, {}};
+        // Its name is set with the keys (Refrescar), in the language of the moment.
+        f.nombre = &Label(page, "Etiqueta", {380, y}, {380, 46}, NombreAccion(a), 28, TextAnchor::MiddleLeft, kLight);
         Boton(page, "Tecla", {760, y}, {250, 50}, "", &f.tecla).onClick.AddListener([this, a] {
             EsperarTecla(a, false);
         });
@@ -224,7 +249,7 @@ void MenuOpciones::ConstruirControles() {
         filasControl_.push_back(f);
     }
     txtMensaje_ = &Label(page, "TxtMensaje", {640, 500}, {980, 44}, "", 26, TextAnchor::MiddleCenter, kGold);
-    Boton(page, "BtnRestablecer", {470, 580}, {340, 64}, T(TextKey::TxtRestablecer, "Restablecer"))
+    Boton(page, "BtnRestablecer", {470, 580}, {340, 64}, TextKey::TxtRestablecer, "Restablecer")
         .onClick.AddListener([this] {
             Input& in = Engine::Current().input();
             in.bindings().ResetToDefaults();
@@ -233,7 +258,7 @@ void MenuOpciones::ConstruirControles() {
             if (Text* m = txtMensaje_.get()) m->text.clear();
             Refrescar();
         });
-    Boton(page, "BtnAtras", {810, 580}, {340, 64}, T(TextKey::TxtVolver, "Volver")).onClick.AddListener([this] {
+    Boton(page, "BtnAtras", {810, 580}, {340, 64}, TextKey::TxtVolver, "Volver").onClick.AddListener([this] {
         MostrarPagina(false);
     });
 }
@@ -255,6 +280,7 @@ void MenuOpciones::Refrescar() {
         if (Text* t = f.valor.get()) t->text = f.mostrar();
     const KeyBindings& b = Engine::Current().input().bindings();
     for (FilaControl& f : filasControl_) {
+        if (Text* t = f.nombre.get()) t->text = NombreAccion(f.accion);
         const bool waitingHere = esperando_ && esperandoAccion_ == f.accion;
         if (Text* t = f.tecla.get())
             t->text = waitingHere && !esperandoMando_ ? "..." : std::string(KeyName(b.key(f.accion)));

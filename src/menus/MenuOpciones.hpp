@@ -57,12 +57,14 @@ private:
     };
     struct FilaControl {
         PlayerAction accion;
-        Ref<Text> tecla, boton;
+        Ref<Text> tecla, boton, nombre;
     };
 
     GameObject& Pagina(const char* name, TextKey titulo, const char* spanishTitle);
     Button& Boton(GameObject& parent, const char* name, Vector2 pos, Vector2 size, const std::string& label,
                   Ref<Text>* labelOut = nullptr);
+    // A button whose caption follows the language.
+    Button& Boton(GameObject& parent, const char* name, Vector2 pos, Vector2 size, TextKey key, const char* spanish);
     void FilaValor(GameObject& page, int fila, TextKey key, const char* spanish, std::function<void(int)> cambiar,
                    std::function<std::string()> mostrar);
     void ConstruirOpciones();

@@ -3,12 +3,14 @@
 #include "level/LevelManager.hpp"
 #include "localisation/ControladorDiccionarios.hpp"
 #include "menus/MenuObjects.hpp"
+#include "menus/Opciones.hpp"
 #include "persistence/AccesoFicheros.hpp"
 #include "platform/App.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Input.hpp"
 #include "platform/Log.hpp"
+#include "platform/NotificationCenter.hpp"
 #include "platform/Scene.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/InputField.hpp"
@@ -61,6 +63,11 @@ void MenuPrincipal::Awake() {
     canvasLoading = o.canvasLoading;
     objPersonajeBriznoLoading = o.objPersonajeBriznoLoading;
     SetActiveObjLoading(false);
+    // The notice under the buttons is this menu's own text: it follows a language chosen
+    // in the options opened over it.
+    NotificationCenter::Default().AddObserver(*this, Opciones::kNotifIdioma, [this](const Notification&) {
+        if (txtErrorLoggin && !txtErrorLoggin->text.empty()) AvisarSinSesion(false);
+    });
 }
 
 void MenuPrincipal::Start() {

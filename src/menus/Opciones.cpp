@@ -77,6 +77,7 @@ void Opciones::SetIdioma(const std::string& code) {
     if (Preferences* p = Prefs()) p->SetString(kPrefIdioma, code == "es" || code == "en" ? code : "");
     AplicarIdioma();
     AsignadorTextos::ReaplicarTodos();
+    if (Engine::HasCurrent()) NotificationCenter::Default().Post(nullptr, kNotifIdioma);
 }
 
 ModoTactil Opciones::ControlesTactiles() {

@@ -20,6 +20,9 @@ public:
     // Posted (no data) whenever the music volume is set; the pause menu brings its music
     // switch and the level's music into line with LevelManager::sta_sonido.
     static constexpr const char* kNotifMusica = "ActualizarMusica";
+    // Posted (no data) after a language change, once every text assigner shows the new
+    // language: for texts and captions a screen sets itself.
+    static constexpr const char* kNotifIdioma = "ActualizarIdioma";
 
     // At start: applies everything stored. A language given on the command line wins over
     // the stored one (it names the device's language for that run).

@@ -177,9 +177,10 @@ void Mensajes::AsignarTextos() {
     for (const auto& [name, key] : slots) {
         Text* text = TextoHijo(panel, name);
         if (!text) continue;
-        text->text = ControladorDiccionarios::ObtenerTexto(key, TextoEspanol(key));
-        // The text's own assigner may wake after this one: it must find the same key.
-        if (auto* a = text->GetComponent<AsignadorTextos>()) a->textKey = key;
+        // The text's own assigner, awake or not, must show this entry, now and after a
+        // change of language.
+        if (auto* a = text->GetComponent<AsignadorTextos>()) a->Asignar(key, TextoEspanol(key));
+        else text->text = ControladorDiccionarios::ObtenerTexto(key, TextoEspanol(key));
     }
 }
 

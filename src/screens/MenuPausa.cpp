@@ -29,6 +29,7 @@ void MenuPausa::Load(Fields& f) {
 }
 
 void MenuPausa::Awake() {
+    musicOffEspanol_ = Img_musicOff;
     Img_musicOff = ControladorDiccionarios::ObtenerImage(textKey, Img_musicOff);
     levelManager = LevelManager::Find();
     if (levelManager) audioLevelManager = levelManager->GetComponent<AudioSource>();
@@ -53,10 +54,29 @@ void MenuPausa::Awake() {
 
     // The switch's own caption is the music-on one; its localised form is looked up here
     // too, whatever order the captions' own assigners wake in.
-    if (Image* img = SwitchImage()) Img_musicOn = ControladorDiccionarios::ObtenerImage(TextKey::TxtMusicaOn, img->sprite);
+    if (Image* img = SwitchImage()) {
+        musicOnEspanol_ = img->sprite;
+        Img_musicOn = ControladorDiccionarios::ObtenerImage(TextKey::TxtMusicaOn, img->sprite);
+    }
     if (!LevelManager::sta_sonido) Btn_SwichMusicGame();
     NotificationCenter::Default().AddObserver(*this, Opciones::kNotifMusica,
                                               [this](const Notification&) { ActualizarMusica(); });
+    NotificationCenter::Default().AddObserver(*this, Opciones::kNotifIdioma,
+                                              [this](const Notification&) { ActualizarIdioma(); });
+}
+
+void MenuPausa::Start() {
+    // The switch's own assigner may wake after this menu and show its music-on caption over
+    // a music that is off.
+    if (Image* img = SwitchImage()) img->sprite = musicState ? Img_musicOn : Img_musicOff;
+}
+
+void MenuPausa::ActualizarIdioma() {
+    // The notice comes after every assigner, the switch's too: the caption of the music's
+    // state is put back, in the new language.
+    Img_musicOff = ControladorDiccionarios::ObtenerImage(textKey, musicOffEspanol_);
+    if (musicOnEspanol_) Img_musicOn = ControladorDiccionarios::ObtenerImage(TextKey::TxtMusicaOn, musicOnEspanol_);
+    if (Image* img = SwitchImage()) img->sprite = musicState ? Img_musicOn : Img_musicOff;
 }
 
 void MenuPausa::ActualizarMusica() {

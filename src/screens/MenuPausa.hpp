@@ -35,6 +35,7 @@ public:
     std::string_view TypeName() const override { return "MenuPausa"; }
     void Load(Fields& f) override;
     void Awake() override;
+    void Start() override;
 
     void Btn_ResetNivel();
     void Btn_ResetJuego();
@@ -44,12 +45,15 @@ public:
     // The music volume was set (the options): the switch follows the music setting,
     // which is off exactly at volume 0.
     void ActualizarMusica();
+    // The language was changed (the options): both captions of the switch follow it.
+    void ActualizarIdioma();
     // The confirmation of "restart game".
     void Btn_ConfirmarReinicio();
     void Btn_CancelarReinicio();
 
 private:
     Image* SwitchImage() const;
+    SpriteRef musicOffEspanol_, musicOnEspanol_; // the scene's own captions
 };
 
 } // namespace lb
