@@ -1,8 +1,9 @@
 #pragma once
 // A UI text: UTF-8, in a TrueType font (DejaVu Sans by default; LASTBAR_FONT or the
 // preference "UiFont" point elsewhere), wrapped at word boundaries inside its rect when
-// `wrap` is set and placed by `alignment`. The rendered image is kept until the text,
-// size, weight, font or wrap width changes; colour changes never re-render it.
+// `wrap` is set and placed by `alignment`. The layout (copies of the font's glyphs from
+// its GlyphAtlas, or one rendered image for an emboldened regular font) is kept until the
+// text, size, weight, font or wrap width changes; colour changes never redo it.
 #include "platform/ui/Graphic.hpp"
 
 #include <memory>
@@ -37,7 +38,7 @@ public:
     std::vector<std::string> Lines() const;
     // The size the whole text takes when drawn, in pixels; zero without a font.
     Vector2 PreferredSize() const;
-    // How many times the text was rendered to an image (the cache at work).
+    // How many times the text was laid out again (the cache at work).
     int renderCount() const { return renderCount_; }
 
     void Draw(UiPainter& painter) override;
