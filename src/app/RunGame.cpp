@@ -115,6 +115,8 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
     SetInitialPlayerName(cl.player.value_or(std::string()));
     App& app = engine.app();
     app.SetHeadless(cl.headless);
+    // Set before the first scene: its adverts start loading at once.
+    app.SetScripted(!cl.replay.empty() || !cl.record.empty());
     std::string dataDir = cl.dataDir.empty() ? App::DefaultDataDir() : cl.dataDir;
     while (dataDir.size() > 1 && dataDir.back() == '/')
         dataDir.pop_back();

@@ -61,6 +61,12 @@ public:
     bool headless() const { return headless_; }
     void SetHeadless(bool h) { headless_ = h; }
 
+    // The run's input comes from a script (a replay or a recording): whatever a window would
+    // add on its own clock (a card that waits for a tap, a load that takes a second) must
+    // happen as it does headless, or the script plays a different game in a window.
+    bool scripted() const { return scripted_; }
+    void SetScripted(bool s) { scripted_ = s; }
+
     static App& Get();
 
     App();
@@ -72,6 +78,7 @@ private:
     Preferences prefs_;
     bool quitRequested_ = false;
     bool headless_ = true;
+    bool scripted_ = false;
     bool fullscreen_ = false;
     bool touchScreen_ = false;
     Display display_;

@@ -39,7 +39,9 @@ const std::string& appId() { return g_appId; }
 int initializeCount() { return g_initCount; }
 bool InstantShows() {
     if (g_instantOverride >= 0) return g_instantOverride == 1;
-    return !Engine::HasCurrent() || Engine::Current().app().headless();
+    if (!Engine::HasCurrent()) return true;
+    const App& app = Engine::Current().app();
+    return app.headless() || app.scripted();
 }
 void SetInstantShows(bool instant) { g_instantOverride = instant ? 1 : 0; }
 } // namespace MobileAds

@@ -43,7 +43,8 @@ namespace MobileAds {
 void Initialize(const std::string& appId);
 const std::string& appId();
 int initializeCount();
-// Whether shows complete at once (headless) or open a card the player closes.
+// Whether shows complete at once (headless, or a scripted run in a window) or open a card
+// the player closes.
 bool InstantShows();
 void SetInstantShows(bool instant); // tests
 } // namespace MobileAds

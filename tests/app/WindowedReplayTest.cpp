@@ -36,9 +36,9 @@ struct Child {
     std::string out, err;
 };
 
-// Runs `argv` with its output in files; the window needs the real video driver, not the
-// dummy one the test run sets, and no sound card.
-Child RunChild(const std::vector<std::string>& args, const std::filesystem::path& dir) {
+// Starts `args` in the background with its output in files in `dir`; Wait collects it. The
+// window needs the real video driver, not the dummy one the test run sets, and no sound card.
+pid_t StartChild(const std::vector<std::string>& args, const std::filesystem::path& dir) {
     const std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -57,13 +57,75 @@ Child RunChild(const std::vector<std::string>& args, const std::filesystem::path
         execvp(argv[0], argv.data());
         _exit(127);
     }
+    return pid;
+}
+
+Child Wait(pid_t pid, const std::filesystem::path& dir) {
     Child c;
     int status = 0;
-    waitpid(pid, &status, 0);
-    c.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    c.out = ReadFile(outPath);
-    c.err = ReadFile(errPath);
+    if (pid > 0) waitpid(pid, &status, 0);
+    c.status = pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    c.out = ReadFile(dir / "stdout");
+    c.err = ReadFile(dir / "stderr");
     return c;
+}
+
+Child RunChild(const std::vector<std::string>& args, const std::filesystem::path& dir) {
+    return Wait(StartChild(args, dir), dir);
+}
+
+// Level 1's whole solution, stopped at three frames: mid-level (out on the deck), on the
+// end-of-level screen (the wifi and score of the whole level) and past the solution's last
+// tap, which in a window must reach the next level as it does headless, not land on
+// anything the window alone shows (an advert card that waits for its own tap). Each stop
+// is its own run; the windowed ones run side by side, each paced to the clock, so the test
+// takes about as long as the longest of them.
+TEST(WindowedReplay, PlaysAWholeLevelAsHeadless) {
+    ASSERT_TRUE(OnPath("xvfb-run")) << "xvfb-run is missing (scripts/deps.sh installs the xvfb package)";
+    const std::filesystem::path game = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "lastbar";
+    ASSERT_TRUE(std::filesystem::exists(game)) << game << " was not built";
+    const auto root = std::filesystem::temp_directory_path() / ("lastbar-windowed-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+
+    const std::string replay = App::DefaultAssetDir() + "/replays/Nivel_1.solution";
+    struct Stop {
+        const char* what;
+        int frames;
+        const char* where; // what the headless state line holds at that frame
+    };
+    const Stop stops[] = {
+        {"mid-level", 2200, "\"sceneName\":\"Nivel_1\",\"frame\":2200,"},
+        {"end-of-level screen", 4184, "\"nivelFinalizado\":true,"},
+        {"past the last tap", 4305, "\"sceneName\":\"Nivel_2\","},
+    };
+    std::vector<pid_t> pids;
+    std::vector<std::filesystem::path> dirs;
+    for (const Stop& s : stops) {
+        const auto dir = root / std::to_string(s.frames);
+        std::filesystem::create_directories(dir / "data");
+        dirs.push_back(dir);
+        pids.push_back(StartChild({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", game.string(), "--data-dir",
+                                   (dir / "data").string(), "--scene", "Nivel_1", "--replay", replay, "--frames",
+                                   std::to_string(s.frames), "--state"},
+                                  dir));
+    }
+    for (std::size_t i = 0; i < std::size(stops); ++i) {
+        const Stop& s = stops[i];
+        SCOPED_TRACE(s.what);
+        const auto headlessDir = dirs[i] / "headless";
+        std::filesystem::create_directories(headlessDir);
+        std::ostringstream out, err;
+        EXPECT_EQ(RunGame({"--headless", "--data-dir", headlessDir.string(), "--scene", "Nivel_1", "--replay", replay,
+                           "--frames", std::to_string(s.frames), "--state"},
+                          out, err),
+                  0)
+            << err.str();
+        EXPECT_NE(out.str().find(s.where), std::string::npos) << out.str();
+        const Child w = Wait(pids[i], dirs[i]);
+        EXPECT_EQ(w.status, 0) << w.err;
+        EXPECT_EQ(w.out, out.str()) << "the window's run differs from the headless one";
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST(WindowedReplay, GivesTheSameStateLineAsHeadless) {
