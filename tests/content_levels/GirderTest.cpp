@@ -15,15 +15,12 @@ namespace {
 
 constexpr float kSoles = 2.875f; // the hero's pivot over his soles
 
-TEST(ContentGirders, TheHeroJumpsUpThroughALevelOneGirderAndStandsOnIt) {
-    LevelRun run;
-    ASSERT_TRUE(run.Load(1));
-    run.WithoutMessages();
+// The level's first girder, left to right; counts the solid boxes besides.
+BoxCollider2D* FirstGirder(LevelRun& run, int& solid) {
     GameObject* ground = run.scene().Find("TilemapSuelo");
-    ASSERT_NE(ground, nullptr);
-    // The level's first girder, left to right.
+    if (!ground) return nullptr;
     BoxCollider2D* girder = nullptr;
-    int solid = 0;
+    solid = 0;
     for (BoxCollider2D* b : ground->GetComponents<BoxCollider2D>()) {
         if (!b->oneWay()) {
             ++solid;
@@ -31,6 +28,15 @@ TEST(ContentGirders, TheHeroJumpsUpThroughALevelOneGirderAndStandsOnIt) {
         }
         if (!girder || b->offset().x < girder->offset().x) girder = b;
     }
+    return girder;
+}
+
+TEST(ContentGirders, TheHeroJumpsUpThroughALevelOneGirderAndStandsOnIt) {
+    LevelRun run;
+    ASSERT_TRUE(run.Load(1));
+    run.WithoutMessages();
+    int solid = 0;
+    BoxCollider2D* girder = FirstGirder(run, solid);
     ASSERT_NE(girder, nullptr) << "the level has girders";
     EXPECT_GT(solid, 0) << "and solid ground besides";
     const float top = girder->offset().y + girder->size().y / 2;
@@ -66,6 +72,44 @@ TEST(ContentGirders, TheHeroJumpsUpThroughALevelOneGirderAndStandsOnIt) {
     run.Seconds(2);
     EXPECT_NEAR(hero->transform().position().y - kSoles, top, 0.15f);
     EXPECT_TRUE(personaje->ctlSuelo);
+}
+
+// Rising through a girder is being in the air: his ground lines, which lie inside the girder
+// while he passes, must not give him a ground jump (nor his air jump back) on the way up.
+TEST(ContentGirders, RisingThroughAGirderIsNotStandingOnIt) {
+    LevelRun run;
+    ASSERT_TRUE(run.Load(1));
+    run.WithoutMessages();
+    int solid = 0;
+    BoxCollider2D* girder = FirstGirder(run, solid);
+    ASSERT_NE(girder, nullptr);
+    const float top = girder->offset().y + girder->size().y / 2;
+    const float under = top - girder->size().y;
+    const float x = girder->offset().x;
+    GameObject* hero = run.scene().Find("PersonajeBrizno");
+    ASSERT_NE(hero, nullptr);
+    auto* rb = hero->GetComponent<Rigidbody2D>();
+    auto* personaje = hero->GetComponent<Personaje>();
+    ASSERT_NE(rb, nullptr);
+    ASSERT_NE(personaje, nullptr);
+    run.Frames(10);
+    hero->transform().SetPosition({x, under - 4.3f, hero->transform().position().z});
+    rb->SetVelocity({0, 100});
+    run.Frames(1);
+    ASSERT_FALSE(personaje->ctlSuelo) << "in the air under the girder";
+    personaje->dobleSalto = true; // the air jump already spent
+    int inside = 0;
+    for (int i = 0; i < 60 && rb->velocity().y > 1; ++i) {
+        run.Frames(1);
+        const float soles = hero->transform().position().y - kSoles;
+        if (soles < top - 0.05f && soles > under - 3.0f) {
+            ++inside;
+            EXPECT_FALSE(personaje->ctlSuelo) << "grounded while rising through, soles at " << soles
+                                              << " under the top " << top;
+            EXPECT_TRUE(personaje->dobleSalto) << "the air jump came back mid-rise";
+        }
+    }
+    EXPECT_GT(inside, 0) << "the rise passed the girder";
 }
 
 } // namespace
