@@ -8,12 +8,14 @@
 #include "platform/Time.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/physics/Collider2D.hpp"
 #include "platform/physics/LayerMask.hpp"
 #include "platform/physics/Physics2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/ui/Joystick.hpp"
 
 #include <cmath>
+#include <limits>
 
 namespace lb {
 
@@ -205,6 +207,20 @@ void Personaje::Disparar() {
     gameObject().scene().Instantiate(disparo, salidaDisparo->position(), salidaDisparo->rotation());
 }
 
+// The lines lie under the soles, so they also cross a one-way girder the hero is passing
+// through: a girder counts only when his soles are on its top (as the physics' own rule),
+// or a jump pressed on the way through would be a ground jump and give the air jump back.
+void Personaje::SinVigasAtravesadas() {
+    if (!rigid2d) return;
+    float soles = std::numeric_limits<float>::infinity();
+    for (const Collider2D* c : rigid2d->attachedColliders())
+        if (c && !c->isTrigger()) soles = std::min(soles, c->bounds().min.y);
+    if (!std::isfinite(soles)) return;
+    constexpr float kTolerancia = 0.25f;
+    for (RaycastHit2D* hit : {&rayoSueloLargo, &rayoSueloCorto, &rayoEspalda, &rayoSaltoCae, &rayoCuestas})
+        if (*hit && hit->collider->oneWay() && soles < hit->collider->bounds().max.y - kTolerancia) *hit = {};
+}
+
 void Personaje::CrearRayo() {
     const float x = posPerX, y = posPerY;
     if (haciaDerecha) {
@@ -233,6 +249,7 @@ void Personaje::CrearRayo() {
     rayoEspalda = Physics2D::Linecast(vectOrigPared.xy(), vectDestPared.xy(), layerCapaSuelo);
     rayoSaltoCae = Physics2D::Linecast(vectOrigPared.xy(), vectDestLejos2.xy(), layerCapaSuelo);
     rayoCuestas = Physics2D::Linecast(vectOrigCuesta.xy(), vectDestCuesta.xy(), layerCapaSuelo);
+    SinVigasAtravesadas();
 
     if (!rayoSueloLargo || rayoEspalda) ctlSuelo = false;
     if (rayoSueloCorto || (rayoSueloLargo && rayoCuestas)) ctlSuelo = true;

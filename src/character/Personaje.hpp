@@ -76,6 +76,7 @@ public:
     void SetDestinoPlatform(float v) { destinoPlatform = v; }
 
 private:
+    void SinVigasAtravesadas();
     void SetLegDepths();
     void Turn(bool faceRight);
     float Axis() const;
