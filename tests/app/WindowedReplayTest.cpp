@@ -3,6 +3,7 @@
 // headless run prints, however fast or slow the window's frames came.
 #include "app/RunGame.hpp"
 #include "platform/App.hpp"
+#include "platform/content/InputScript.hpp"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -88,15 +89,20 @@ TEST(WindowedReplay, PlaysAWholeLevelAsHeadless) {
     std::filesystem::remove_all(root);
 
     const std::string replay = App::DefaultAssetDir() + "/replays/Nivel_1.solution";
+    // The stops follow the script: its last event is the end screen's "Siguiente" tap.
+    const InputScript script = InputScript::Load(replay);
+    ASSERT_FALSE(script.events().empty());
+    const std::uint64_t lastTap = script.events().back().frame;
+    ASSERT_GT(lastTap, 2400u) << "the solution got shorter than its mid-level stop";
     struct Stop {
         const char* what;
-        int frames;
+        std::uint64_t frames;
         const char* where; // what the headless state line holds at that frame
     };
     const Stop stops[] = {
         {"mid-level", 2200, "\"sceneName\":\"Nivel_1\",\"frame\":2200,"},
-        {"end-of-level screen", 4184, "\"nivelFinalizado\":true,"},
-        {"past the last tap", 4305, "\"sceneName\":\"Nivel_2\","},
+        {"end-of-level screen", lastTap - 1, "\"nivelFinalizado\":true,"},
+        {"past the last tap", lastTap + 120, "\"sceneName\":\"Nivel_2\","},
     };
     std::vector<pid_t> pids;
     std::vector<std::filesystem::path> dirs;
