@@ -164,6 +164,43 @@ struct FirstOverlap : b2QueryCallback {
     }
 };
 
+// The raw scenes' shared floor and patrolling boxes: one ground slab under n unit boxes of
+// mass 1 (the game's default), created in the same order as the engine's scenes.
+void AddGroundAndBoxes(b2World& world, int n, uint16 ground, uint16 enemies, std::vector<b2Body*>& boxes) {
+    const float width = n * kSpacing + 40.0f;
+    b2BodyDef gd;
+    gd.position = M({width * 0.5f - 20.0f, -1.0f});
+    b2PolygonShape gs;
+    gs.SetAsBox(width * 0.5f * kM, 1.0f * kM);
+    b2FixtureDef gf;
+    gf.shape = &gs;
+    gf.filter.categoryBits = ground;
+    world.CreateBody(&gd)->CreateFixture(&gf);
+    b2PolygonShape unit;
+    unit.SetAsBox(0.5f * kM, 0.5f * kM);
+    for (int i = 0; i < n; ++i) {
+        b2BodyDef d;
+        d.type = b2_dynamicBody;
+        d.fixedRotation = true;
+        d.position = M({i * kSpacing, 0.5f});
+        b2FixtureDef f;
+        f.shape = &unit;
+        f.density = 1.0f / (kM * kM);
+        f.friction = 0.4f;
+        f.filter.categoryBits = enemies;
+        b2Body* b = world.CreateBody(&d);
+        b->CreateFixture(&f);
+        boxes.push_back(b);
+    }
+}
+
+bool CastGround(b2World& world, uint16 ground, b2Vec2 p, const Line& l) {
+    ClosestHit cb;
+    cb.mask = ground;
+    world.RayCast(&cb, p + M(l.from), p + M(l.to));
+    return cb.hit != nullptr;
+}
+
 struct RawScene {
     b2World world{b2Vec2(0, -200.0f * kM)};
     std::vector<b2Body*> boxes, sensors;
@@ -172,32 +209,9 @@ struct RawScene {
     static constexpr uint16 kGround = 1 << 2, kEnemies = 1 << 4, kItems = 1 << 6;
 
     explicit RawScene(int n) {
-        const float width = n * kSpacing + 40.0f;
-        b2BodyDef gd;
-        gd.position = M({width * 0.5f - 20.0f, -1.0f});
-        b2PolygonShape gs;
-        gs.SetAsBox(width * 0.5f * kM, 1.0f * kM);
-        b2FixtureDef gf;
-        gf.shape = &gs;
-        gf.filter.categoryBits = kGround;
-        world.CreateBody(&gd)->CreateFixture(&gf);
-
+        AddGroundAndBoxes(world, n, kGround, kEnemies, boxes);
         b2PolygonShape unit;
         unit.SetAsBox(0.5f * kM, 0.5f * kM);
-        for (int i = 0; i < n; ++i) {
-            b2BodyDef d;
-            d.type = b2_dynamicBody;
-            d.fixedRotation = true;
-            d.position = M({i * kSpacing, 0.5f});
-            b2FixtureDef f;
-            f.shape = &unit;
-            f.density = 1.0f / (kM * kM); // mass 1, as the game's default
-            f.friction = 0.4f;
-            f.filter.categoryBits = kEnemies;
-            b2Body* b = world.CreateBody(&d);
-            b->CreateFixture(&f);
-            boxes.push_back(b);
-        }
         for (int i = 0; i < 2 * n; ++i) {
             b2BodyDef d;
             d.position = M({i * kSpacing * 0.5f, kSensorHeight});
@@ -223,12 +237,7 @@ struct RawScene {
         hero->CreateFixture(&hf);
     }
 
-    bool Cast(b2Vec2 p, const Line& l) {
-        ClosestHit cb;
-        cb.mask = kGround;
-        world.RayCast(&cb, p + M(l.from), p + M(l.to));
-        return cb.hit != nullptr;
-    }
+    bool Cast(b2Vec2 p, const Line& l) { return CastGround(world, kGround, p, l); }
 
     void Frame() {
         accumulator += kFrame;
@@ -340,38 +349,9 @@ struct RawPatrol {
     std::uint64_t steps = 0;
     static constexpr uint16 kGround = 1 << 2, kEnemies = 1 << 4;
     explicit RawPatrol(int n) {
-        const float width = n * kSpacing + 40.0f;
-        b2BodyDef gd;
-        gd.position = M({width * 0.5f - 20.0f, -1.0f});
-        b2PolygonShape gs;
-        gs.SetAsBox(width * 0.5f * kM, 1.0f * kM);
-        b2FixtureDef gf;
-        gf.shape = &gs;
-        gf.filter.categoryBits = kGround;
-        world.CreateBody(&gd)->CreateFixture(&gf);
-        b2PolygonShape unit;
-        unit.SetAsBox(0.5f * kM, 0.5f * kM);
-        for (int i = 0; i < n; ++i) {
-            b2BodyDef d;
-            d.type = b2_dynamicBody;
-            d.fixedRotation = true;
-            d.position = M({i * kSpacing, 0.5f});
-            b2FixtureDef f;
-            f.shape = &unit;
-            f.density = 1.0f / (kM * kM);
-            f.friction = 0.4f;
-            f.filter.categoryBits = kEnemies;
-            b2Body* b = world.CreateBody(&d);
-            b->CreateFixture(&f);
-            boxes.push_back(b);
-        }
+        AddGroundAndBoxes(world, n, kGround, kEnemies, boxes);
     }
-    bool Cast(b2Vec2 p, const Line& l) {
-        ClosestHit cb;
-        cb.mask = kGround;
-        world.RayCast(&cb, p + M(l.from), p + M(l.to));
-        return cb.hit != nullptr;
-    }
+    bool Cast(b2Vec2 p, const Line& l) { return CastGround(world, kGround, p, l); }
     void Frame() {
         accumulator += kFrame;
         while (accumulator + 1e-7 >= kStep) {
