@@ -45,9 +45,9 @@ public:
 
 private:
     static std::uint64_t Now() {
-        return static_cast<std::uint64_t>(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                .count());
+        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count());
     }
     static inline Totals* totals_ = nullptr;
     static inline int depth_ = 0;
