@@ -1,4 +1,5 @@
 #include "platform/physics/Box2DWorld.hpp"
+#include "platform/physics/PhysicsTiming.hpp"
 
 #include "platform/GameObject.hpp"
 #include "platform/Transform.hpp"
@@ -381,10 +382,13 @@ void Box2DWorld::ApplyColliderMaterial(Collider2D& c) {
 // The step
 
 void Box2DWorld::Step(float dt) {
-    SyncBeforeStep(dt);
-    world_.Step(dt, 8, 3);
-    WriteBack();
-    kinematicTriggers_.Update(bodies_);
+    {
+        PhysicsTiming::Scope timed; // the delivery below runs game code
+        SyncBeforeStep(dt);
+        world_.Step(dt, 8, 3);
+        WriteBack();
+        kinematicTriggers_.Update(bodies_);
+    }
     contacts_.Deliver();
 }
 
