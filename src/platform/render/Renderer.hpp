@@ -69,6 +69,7 @@ public:
     const Pose2D& WorldPose() const;
 
     void Awake() override; // overrides must call it: this joins the render system
+    void LeaveSystemsForReuse() override;
 
     // Render system bookkeeping (opaque to game code).
     std::uint64_t joinOrder() const { return joinOrder_; }
