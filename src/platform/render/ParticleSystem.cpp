@@ -33,6 +33,7 @@ void ParticleSystem::Load(Fields& f) {
 }
 
 void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
     if (playOnAwake) Play();
 }
 
