@@ -97,6 +97,7 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    friend class ObjectReuse;
     void RefreshLive();
 
     bool enabled_ = true;

@@ -28,6 +28,12 @@ public:
 
     template <class T> T* GetComponent() const;
 
+    // A destroyed object of a prefab may be kept and reset for the next copy instead of
+    // being deleted (see ObjectReuse): these stand in for what a reusable type's destructor
+    // and constructor do towards engine systems.
+    virtual void LeaveSystemsForReuse() {}
+    virtual void RejoinSystemsOnReuse() {}
+
 private:
     friend class GameObject;
     GameObject* gameObject_ = nullptr;

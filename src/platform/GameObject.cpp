@@ -1,6 +1,7 @@
 #include "platform/GameObject.hpp"
 
 #include "platform/Engine.hpp"
+#include "platform/ObjectReuse.hpp"
 #include "platform/Scene.hpp"
 
 namespace lb {

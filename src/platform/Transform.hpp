@@ -78,6 +78,7 @@ private:
     friend class GameObject;
     void TouchWorld();
     friend class Scene;
+    friend class ObjectReuse;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};

@@ -18,6 +18,7 @@ namespace {
 // Benchmark name prefix -> the baseline it is compared with.
 const std::pair<const char*, const char*> kPairs[] = {{"BM_GameFrame/", "BM_Box2DBaseline/"},
                                                       {"BM_LevelFrame/", "BM_LevelFrameBaseline/"},
+                                                      {"BM_LevelFrame/", "BM_LevelPhysicsReplay/"},
                                                       {"BM_LevelDraw/", "BM_LevelDrawBaseline/"},
                                                       {"BM_Render/", "BM_RenderBaseline/"},
                                                       {"BM_PatrolFrame/", "BM_PatrolBaseline/"},
@@ -33,6 +34,10 @@ public:
             if (r.run_type == Run::RT_Iteration && r.repetitions > 1) continue;
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "mean") continue;
             std::string name = r.run_name.str();
+            // A baseline timed by hand pairs by its plain name.
+            const std::string manual = "/manual_time";
+            if (name.size() > manual.size() && name.compare(name.size() - manual.size(), manual.size(), manual) == 0)
+                name.resize(name.size() - manual.size());
             times_[name] = r.GetAdjustedRealTime();
         }
         inner_->ReportRuns(runs);

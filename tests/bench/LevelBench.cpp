@@ -1,7 +1,12 @@
 // The shipped levels as they are played: the hero running each level's solution script.
 //   BM_LevelFrame/<level>          a headless frame (no drawing, as tests and bots run);
-//   BM_LevelFrameBaseline/<level>  the same frames' physics steps and queries alone (the
-//                                  queries the frames made, recorded and replayed);
+//   BM_LevelFrameBaseline/<level>  the physics of those frames alone: the time the same run
+//                                  of the level spends inside the physics world's steps and
+//                                  the game's queries, measured as it plays;
+//   BM_LevelPhysicsReplay/<level>  the queries the frames made, recorded and replayed with the
+//                                  same fixed steps in the level's world, which nothing drives
+//                                  (the hero stands, enemies idle, nothing is spawned): a
+//                                  lower bound, kept for comparison with earlier figures;
 //   BM_LevelDraw/<level>           a drawn frame: off-screen software renderer at 1280x720;
 //   BM_LevelDrawBaseline/<level>   the quads that frame drew, in one raw SDL_RenderGeometry
 //                                  call per texture run, into the same kind of renderer.
@@ -23,6 +28,7 @@
 #include "platform/content/InputReplay.hpp"
 #include "platform/content/InputScript.hpp"
 #include "platform/physics/Physics2D.hpp"
+#include "platform/physics/PhysicsTiming.hpp"
 #include "platform/render/RenderBackend.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/SpriteBatch.hpp"
@@ -162,10 +168,38 @@ void BM_LevelFrame(benchmark::State& state, int index) {
     state.counters["real_time_x"] = benchmark::Counter(kFrame, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The physics of the same frames: each frame's fixed steps through the engine's physics
-// world and the queries the game made in it, replayed. Recorded from one pass of the
-// level first, so nothing else of the game runs while timed.
+// The physics of the same frames, as the level plays: each frame's time inside the physics
+// world's fixed steps (contact callbacks into game code left out) and the game's queries,
+// less what the clock itself adds to each measured region. The world is the one the game
+// drives, so the bodies are awake and placed as in play, spawned objects included.
 void BM_LevelFrameBaseline(benchmark::State& state, int index) {
+    LevelSession s(false);
+    const double clockNs = PhysicsTiming::EmptyRegionNanoseconds();
+    PhysicsTiming::Totals totals;
+    PhysicsTiming::Measure(&totals);
+    double physicsSeconds = 0;
+    std::uint64_t regions = 0;
+    RunLevel(state, s, index, [&] {
+        const PhysicsTiming::Totals before = totals;
+        s.Frame();
+        const double ns = static_cast<double>(totals.nanoseconds - before.nanoseconds) -
+                          clockNs * static_cast<double>(totals.regions - before.regions);
+        const double seconds = ns > 0 ? ns * 1e-9 : 0.0;
+        physicsSeconds += seconds;
+        regions += totals.regions - before.regions;
+        state.SetIterationTime(seconds);
+    });
+    PhysicsTiming::Measure(nullptr);
+    state.counters["regions_per_frame"] =
+        state.iterations() ? static_cast<double>(regions) / static_cast<double>(state.iterations()) : 0;
+    state.counters["clock_ns"] = clockNs;
+}
+
+// The physics of the same frames replayed apart: each frame's fixed steps through the
+// engine's physics world and the queries the game made in it. Recorded from one pass of the
+// level first, so nothing else of the game runs while timed; but nothing drives the world
+// while replayed, so its bodies rest where the level starts.
+void BM_LevelPhysicsReplay(benchmark::State& state, int index) {
     LevelSession s(false);
     if (!s.Restart(index)) {
         state.SkipWithError(("cannot run the level: " + s.error()).c_str());
@@ -265,6 +299,9 @@ void RegisterLevelBenchmarks() {
         benchmark::RegisterBenchmark(("BM_LevelFrame/" + name).c_str(), BM_LevelFrame, i)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_LevelFrameBaseline/" + name).c_str(), BM_LevelFrameBaseline, i)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseManualTime();
+        benchmark::RegisterBenchmark(("BM_LevelPhysicsReplay/" + name).c_str(), BM_LevelPhysicsReplay, i)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_LevelDraw/" + name).c_str(), BM_LevelDraw, i)
             ->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
 #include "platform/physics/Box2DWorld.hpp"
+#include "platform/physics/PhysicsTiming.hpp"
 
 #include "platform/GameObject.hpp"
 #include "platform/Transform.hpp"
@@ -381,10 +382,13 @@ void Box2DWorld::ApplyColliderMaterial(Collider2D& c) {
 // The step
 
 void Box2DWorld::Step(float dt) {
-    SyncBeforeStep(dt);
-    world_.Step(dt, 8, 3);
-    WriteBack();
-    kinematicTriggers_.Update(bodies_);
+    {
+        PhysicsTiming::Scope timed; // the delivery below runs game code
+        SyncBeforeStep(dt);
+        world_.Step(dt, 8, 3);
+        WriteBack();
+        kinematicTriggers_.Update(bodies_);
+    }
     contacts_.Deliver();
 }
 
@@ -559,3 +563,14 @@ void Box2DWorld::WriteBody(Rigidbody2D& rb, bool checkChain) {
 }
 
 } // namespace lb
+
+// Box2D times every step, island and time-of-impact search for its profile, two clock reads
+// each, and offers no switch to turn that off. Nothing here reads the profile, and on a long
+// level the clock reads cost more than a tenth of the step, so the timers the library calls
+// (through its own exported symbols, which the program's definitions take over) do nothing:
+// the profile reads zero, the simulation is untouched.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.hpp"
 #include "platform/PhysicsWorld.hpp"
+#include "platform/physics/PhysicsTiming.hpp"
 
 namespace lb {
 
@@ -35,21 +36,25 @@ void Physics2D::Replay(const Query& q) {
 }
 
 RaycastHit2D Physics2D::Linecast(Vector2 from, Vector2 to, int layerMask) {
+    PhysicsTiming::Scope timed;
     Note(Query::Kind::Line, from, to, 0, layerMask);
     return World().Linecast(from, to, layerMask);
 }
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    PhysicsTiming::Scope timed;
     Note(Query::Kind::Ray, origin, direction, distance, layerMask);
     return World().Raycast(origin, direction, distance, layerMask);
 }
 
 Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, int layerMask) {
+    PhysicsTiming::Scope timed;
     Note(Query::Kind::Circle, point, {}, radius, layerMask);
     return World().OverlapCircle(point, radius, layerMask);
 }
 
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius, int layerMask) {
+    PhysicsTiming::Scope timed;
     Note(Query::Kind::CircleAll, point, {}, radius, layerMask);
     std::vector<Collider2D*> out;
     World().OverlapCircleAll(point, radius, out, layerMask);
@@ -58,11 +63,13 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius
 
 int Physics2D::OverlapCircleAll(Vector2 point, float radius, std::vector<Collider2D*>& results,
                                 int layerMask) {
+    PhysicsTiming::Scope timed;
     Note(Query::Kind::CircleAll, point, {}, radius, layerMask);
     return World().OverlapCircleAll(point, radius, results, layerMask);
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
+    PhysicsTiming::Scope timed;
     Note(Query::Kind::Point, point, {}, 0, layerMask);
     return World().OverlapPoint(point, layerMask);
 }

@@ -31,6 +31,10 @@ Renderer::~Renderer() {
     if (system_) system_->Remove(*this);
 }
 
+void Renderer::LeaveSystemsForReuse() {
+    if (system_) system_->Remove(*this);
+}
+
 void Renderer::Awake() {
     if (!system_ && Engine::HasCurrent()) RenderSystem::Ensure(Engine::Current()).Add(*this);
 }

@@ -56,6 +56,7 @@ public:
     // was shown or hidden.
     void OnEnable() override;
     void OnDisable() override;
+    void LeaveSystemsForReuse() override;
 
     // Render system bookkeeping (opaque to game code).
     std::uint64_t joinOrder() const { return joinOrder_; }
