@@ -15,7 +15,8 @@ class Fields;
 class Component : public Object {
 public:
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    // Kept beside the object: game code asks for it everywhere, every frame.
+    Transform& transform() const { return *transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
@@ -37,6 +38,7 @@ public:
 private:
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr; // the object's, fixed for its life
 };
 
 } // namespace lb

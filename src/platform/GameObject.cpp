@@ -12,6 +12,7 @@ GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;
+    t->transform_ = transform_;
     components_.push_back(std::move(t));
 }
 
@@ -20,6 +21,7 @@ GameObject::~GameObject() = default;
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->transform_ = transform_;
     components_.push_back(std::move(c));
     scene_->Register(*raw);
     return raw;

@@ -37,10 +37,6 @@ void Transform::SetLocalScale(Vector3 s) {
     TouchWorld();
 }
 
-Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
-}
 
 Quaternion Transform::rotation() const {
     if (!parent_) return localRotation_;

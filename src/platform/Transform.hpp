@@ -21,7 +21,7 @@ public:
     void SetLocalScale(Vector3 s);
 
     // World values.
-    Vector3 position() const;
+    Vector3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
     Quaternion rotation() const;
     Vector3 lossyScale() const;
     void SetPosition(Vector3 p);

@@ -52,7 +52,7 @@ Vector2 Rotate(Vector2 v, float c, float s) {
 } // namespace
 
 Box2DWorld::Box2DWorld(const PhysicsSettings& settings)
-    : settings_(settings), contacts_(settings_), world_(ToB2(settings.gravity)), queries_(world_),
+    : settings_(settings), contacts_(settings_), world_(ToB2(settings.gravity)), queries_(world_, index_),
       kinematicTriggers_(world_, settings_, contacts_) {
     world_.SetContactListener(&contacts_);
     world_.SetContactFilter(&contacts_);
@@ -337,13 +337,18 @@ void Box2DWorld::BuildFixtures(Collider2D& c, const float map[6]) {
 
     FixtureBuilder builder(c, fx, map);
     c.DescribeShape(builder);
+    for (int i = 0; i < fx.count; ++i)
+        if (fx.pool[static_cast<size_t>(i)]->fixture) index_.Add(*fx.pool[static_cast<size_t>(i)]);
 }
 
 void Box2DWorld::DestroyFixtures(Collider2D& c) {
     ColliderFixtures& fx = *c.fx_;
     for (int i = 0; i < fx.count; ++i) {
         FixtureEntry& e = *fx.pool[static_cast<size_t>(i)];
-        if (e.fixture) fx.body->DestroyFixture(e.fixture);
+        if (e.fixture) {
+            index_.Remove(e);
+            fx.body->DestroyFixture(e.fixture);
+        }
         e.fixture = nullptr;
     }
     fx.count = 0;
@@ -406,6 +411,7 @@ void Box2DWorld::SyncLayers() {
             b2Filter filter = f->GetFilterData();
             filter.groupIndex = static_cast<int16>(layer);
             f->SetFilterData(filter);
+            index_.Relayer(*fx.pool[static_cast<size_t>(k)]);
         }
     }
 }

@@ -83,6 +83,7 @@ private:
     // Box2D reports the contacts of shapes it destroys, up to its own end: it goes before them.
     ContactEvents contacts_;
     b2World world_;
+    QueryIndex index_;
     PhysicsQueries queries_;
     std::uint64_t layerEpoch_ = ~std::uint64_t{0};
     KinematicTriggers kinematicTriggers_;

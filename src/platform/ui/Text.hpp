@@ -46,6 +46,7 @@ public:
 private:
     struct Cache;
     std::shared_ptr<Cache> cache_;
+    Cache& EnsureCache();
     // Glyph by glyph from the font's atlas, or (fonts with a synthetic style) whole.
     void LayOut(Cache& c, void* font, int wrapWidth);
     void RenderWhole(Cache& c, void* font, void* renderer, int wrapWidth);
