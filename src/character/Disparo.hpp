@@ -29,6 +29,8 @@ public:
     Vector3 vector3{}; // where the latest impact effect was spawned
 
     std::string_view TypeName() const override { return "Disparo"; }
+
+    using ReusableAs = Disparo; // destroyed copies are reset and reused
     void Load(Fields& f) override;
     void Start() override;
     void Update() override;

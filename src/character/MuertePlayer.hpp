@@ -32,6 +32,8 @@ public:
     float positionX = 0; // where the hazard was when it started
 
     std::string_view TypeName() const override { return "MuertePlayer"; }
+
+    using ReusableAs = MuertePlayer; // destroyed copies are reset and reused
     void Load(Fields& f) override;
     void Start() override;
     void OnCollisionEnter2D(Collision2D& collision) override;

@@ -65,8 +65,8 @@ void Personaje::FixedUpdate() {
     if (ctlSuelo) dobleSalto = false; // landing gives the air jump back
     if (rigid2d && animator) {
         const Vector2 v = rigid2d->velocity();
-        animator->SetFloat("velocidadX", std::fabs(v.x));
-        animator->SetFloat("velocidadY", v.y);
+        animator->SetFloat(velocidadX_, std::fabs(v.x));
+        animator->SetFloat(velocidadY_, v.y);
     }
     ControlVelocidad();
     if (!rigid2d) return;
@@ -111,8 +111,8 @@ void Personaje::Update() {
         // Dead, reviving, over or held by a panel: not moving, and pressed to the ground by
         // every physics step.
         if (animator) {
-            animator->SetBool("enSuelo", true);
-            animator->SetBool("corriendo", false);
+            animator->SetBool(enSuelo_, true);
+            animator->SetBool(corriendo_, false);
         }
         ctlSuelo = true;
         if (rigid2d) rigid2d->SetVelocity({0, 0});
@@ -123,14 +123,14 @@ void Personaje::Update() {
     posPerY = p.y;
     CrearRayo();
     if (animator) {
-        animator->SetBool("enSuelo", static_cast<bool>(rayoSueloLargo));
-        animator->SetBool("enSueloSalto", static_cast<bool>(rayoSaltoCae));
+        animator->SetBool(enSuelo_, static_cast<bool>(rayoSueloLargo));
+        animator->SetBool(enSueloSalto_, static_cast<bool>(rayoSaltoCae));
     }
     const float h = Axis();
     const Vector2 vel = rigid2d ? rigid2d->velocity() : Vector2{};
-    if (h != 0 && animator && animator->GetBool("enSuelo") && !animator->GetBool("pinchandose")) {
+    if (h != 0 && animator && animator->GetBool(enSuelo_) && !animator->GetBool(pinchandose_)) {
         animator->speed = (std::fabs(vel.x) + velocidadMax) / (2 * velocidadMax);
-        animator->SetBool("corriendo", true);
+        animator->SetBool(corriendo_, true);
     }
     const bool slope = rayoCuestas && ctlSuelo;
     if (h > 0) {
@@ -178,7 +178,7 @@ void Personaje::Detener() {
     derecha = false;
     izquierda = false;
     if (animator) {
-        animator->SetBool("corriendo", false);
+        animator->SetBool(corriendo_, false);
         animator->speed = 1;
     }
 }

@@ -6,11 +6,11 @@
 #include "platform/Math.hpp"
 #include "platform/Object.hpp"
 #include "platform/Prefab.hpp"
+#include "platform/anim/Animator.hpp"
 #include "platform/physics/RaycastHit2D.hpp"
 
 namespace lb {
 
-class Animator;
 class Rigidbody2D;
 class AudioSource;
 class LevelManager;
@@ -76,6 +76,10 @@ public:
     void SetDestinoPlatform(float v) { destinoPlatform = v; }
 
 private:
+    // The animator parameters fed every frame, looked up once.
+    const AnimParam velocidadX_{"velocidadX"}, velocidadY_{"velocidadY"}, enSuelo_{"enSuelo"},
+        enSueloSalto_{"enSueloSalto"}, corriendo_{"corriendo"}, pinchandose_{"pinchandose"};
+
     void SinVigasAtravesadas();
     void SetLegDepths();
     void Turn(bool faceRight);

@@ -31,6 +31,8 @@ public:
     Vector3 vector3{}; // the last impact point
 
     std::string_view TypeName() const override { return "DisparoEnemigo"; }
+
+    using ReusableAs = DisparoEnemigo; // destroyed copies are reset and reused
     void Load(Fields& f) override;
     void Awake() override;
     void Update() override;

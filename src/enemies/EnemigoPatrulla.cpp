@@ -30,10 +30,13 @@ void EnemigoPatrulla::Patrullar() {
     if (animator && vx != 0 && velMovimiento != 0)
         animator->speed = std::fabs((vx + velMovimiento) / (2 * velMovimiento));
 
-    // No ground under the front foot: turn once (the lock keeps a second probe from undoing it).
+    // No ground under the front foot: turn once (the lock keeps the second check from undoing
+    // it). One probe serves both checks: a turn moves neither the foot's probe point nor
+    // anything in the physics world before the next step.
     const Vector3 pie = compSueloIzq ? compSueloIzq->position() : transform().position();
-    if (!Physics2D::OverlapCircle(pie, compRadioSuelo, maskSuelo) && velMovimiento < 0) StartRoutine(GirarEnemigoCO());
-    if (!Physics2D::OverlapCircle(pie, compRadioSuelo, maskSuelo) && velMovimiento > 0) StartRoutine(GirarEnemigoCO());
+    const bool sinSuelo = !Physics2D::OverlapCircle(pie, compRadioSuelo, maskSuelo);
+    if (sinSuelo && velMovimiento < 0) StartRoutine(GirarEnemigoCO());
+    if (sinSuelo && velMovimiento > 0) StartRoutine(GirarEnemigoCO());
 
     // Below patrol speed: a kick of 5 beyond it, given again whenever it has slowed down.
     vx = rigid2D->velocity().x;

@@ -31,7 +31,11 @@ void Hackers::Awake() {
     PrepararPatrulla();
 }
 
-bool Hackers::Tirador() const { return gameObject().name.find("Hacker_2") != std::string::npos; }
+bool Hackers::Tirador() const {
+    // Asked every physics step; the name is final by the first frame and never changes.
+    if (tirador_ < 0) tirador_ = gameObject().name.find("Hacker_2") != std::string::npos ? 1 : 0;
+    return tirador_ == 1;
+}
 
 void Hackers::Start() {
     luzPunto = gameObject().GetComponentInChildren<Light>();

@@ -55,6 +55,7 @@ public:
     Routine Iluminar();
 
 private:
+    mutable signed char tirador_ = -1; // Tirador() once known (-1: not yet asked)
     bool muerto_ = false; // destroyed at the end of this frame: no second death
 };
 

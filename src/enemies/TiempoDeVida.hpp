@@ -10,6 +10,8 @@ public:
     float tiempoVida = 0; // seconds left; counts down
 
     std::string_view TypeName() const override { return "TiempoDeVida"; }
+
+    using ReusableAs = TiempoDeVida; // destroyed copies are reset and reused
     void Load(Fields& f) override;
     void Update() override;
 };

@@ -26,6 +26,7 @@ void VueloDron::Awake() {
         ResetearVidas();
     });
     numVidasActual = numVidas;
+    maskSuelo = enemigo::MascaraSuelo();
 }
 
 void VueloDron::Start() {
@@ -50,7 +51,6 @@ void VueloDron::CrearRayo() {
     vectDestIzq = {posX, posY - 1.8f, 0};
     vectOrigDer = {posX, posY + 1, 0};
     vectDestDer = {posX + 2, posY, 0};
-    const int maskSuelo = enemigo::MascaraSuelo();
     rayoDer = Physics2D::Linecast(vectOrigDer, vectDestDer, maskSuelo);
     rayoIzq = Physics2D::Linecast(vectOrigIzq, vectDestIzq, maskSuelo);
 }

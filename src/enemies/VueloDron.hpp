@@ -29,6 +29,7 @@ public:
     float compRadio = 50.5f;
     float segundos = 1.0f; // one approach leg
     int maskPer = 0;
+    int maskSuelo = 0; // the side rays' layers, found on creation
     bool enRadio = true;
     bool final_CO = true;   // no approach leg running
     bool final_2_CO = true; // no swerve running

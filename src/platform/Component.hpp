@@ -15,7 +15,8 @@ class Fields;
 class Component : public Object {
 public:
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    // Kept beside the object: game code asks for it everywhere, every frame.
+    Transform& transform() const { return *transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
@@ -28,9 +29,19 @@ public:
 
     template <class T> T* GetComponent() const;
 
+    // A destroyed object of a prefab may be kept and reset for the next copy instead of
+    // being deleted (see ObjectReuse): these stand in for what a reusable type's destructor
+    // and constructor do towards engine systems.
+    virtual void LeaveSystemsForReuse() {}
+    virtual void RejoinSystemsOnReuse() {}
+    // On copies built ahead of play (warmed): makes room for what their first use grows,
+    // so that it allocates nothing either. Values stay as they are.
+    virtual void ReserveForPlay() {}
+
 private:
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr; // the object's, fixed for its life
 };
 
 } // namespace lb

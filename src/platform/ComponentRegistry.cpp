@@ -9,7 +9,12 @@ ComponentRegistry& ComponentRegistry::Instance() {
     return registry;
 }
 
-void ComponentRegistry::Add(std::string name, Factory factory) {
+void ComponentRegistry::Add(std::string name, Factory factory, ComponentReuse reuse) {
+    if (reuse.type) {
+        bool known = false;
+        for (const ComponentReuse& r : reusable_) known = known || *r.type == *reuse.type;
+        if (!known) reusable_.push_back(reuse);
+    }
     for (auto& [n, f] : entries_) {
         if (n == name) {
             f = std::move(factory);
@@ -22,6 +27,13 @@ void ComponentRegistry::Add(std::string name, Factory factory) {
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) const {
     for (const auto& [n, f] : entries_)
         if (n == name) return f();
+    return nullptr;
+}
+
+const ComponentReuse* ComponentRegistry::ReuseOf(const Component& c) const {
+    const std::type_info& type = typeid(c);
+    for (const ComponentReuse& r : reusable_)
+        if (*r.type == type) return &r;
     return nullptr;
 }
 

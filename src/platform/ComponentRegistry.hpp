@@ -6,21 +6,48 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace lb {
 
 class Component;
 
+// How a destroyed component of a reusable type is reset and used again (see ObjectReuse).
+// A type opts in by naming itself `using ReusableAs = Type;` once every value it holds is
+// restored by copy assignment from the copy taken when it was built, and whatever its
+// constructor and destructor do towards engine systems is mirrored by
+// RejoinSystemsOnReuse/LeaveSystemsForReuse. A derived type does not inherit the opt-in.
+struct ComponentReuse {
+    const std::type_info* type = nullptr;
+    std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
+    void (*assign)(Component&, const Component&) = nullptr;
+};
+
 class ComponentRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;
     static ComponentRegistry& Instance();
 
-    void Add(std::string name, Factory factory);
+    void Add(std::string name, Factory factory, ComponentReuse reuse = {});
     template <class T> void Add(std::string name) {
-        Add(std::move(name), [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+        ComponentReuse reuse;
+        if constexpr (requires { typename T::ReusableAs; }) {
+            if constexpr (std::is_same_v<typename T::ReusableAs, T>) {
+                reuse.type = &typeid(T);
+                reuse.clone = [](const Component& c) {
+                    return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));
+                };
+                reuse.assign = [](Component& to, const Component& from) {
+                    static_cast<T&>(to) = static_cast<const T&>(from);
+                };
+            }
+        }
+        Add(std::move(name), [] { return std::unique_ptr<Component>(std::make_unique<T>()); }, reuse);
     }
+    // The reuse of this component's exact type; null when the type has not opted in.
+    const ComponentReuse* ReuseOf(const Component& c) const;
     // Null when the name is unknown.
     std::unique_ptr<Component> Create(std::string_view name) const;
     bool Has(std::string_view name) const;
@@ -28,6 +55,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, Factory>> entries_;
+    std::vector<ComponentReuse> reusable_;
 };
 
 } // namespace lb

@@ -1,7 +1,9 @@
 #include "platform/GameObject.hpp"
 
 #include "platform/Engine.hpp"
+#include "platform/ObjectReuse.hpp"
 #include "platform/Scene.hpp"
+#include "platform/ScratchList.hpp"
 
 namespace lb {
 
@@ -11,6 +13,7 @@ GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;
+    t->transform_ = transform_;
     components_.push_back(std::move(t));
 }
 
@@ -19,6 +22,7 @@ GameObject::~GameObject() = default;
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->transform_ = transform_;
     components_.push_back(std::move(c));
     scene_->Register(*raw);
     return raw;
@@ -62,7 +66,9 @@ void GameObject::OnParentChanged() {
 void GameObject::VisitHierarchy(bool includeInactive, const std::function<bool(const GameObject&)>& fn) const {
     if (!includeInactive && !activeInHierarchy_) return;
     // Iterative depth-first walk in hierarchy order; stops when fn returns false.
-    std::vector<const Transform*> stack{transform_};
+    ScratchList<const Transform*> stackList;
+    std::vector<const Transform*>& stack = *stackList;
+    stack.push_back(transform_);
     while (!stack.empty()) {
         const Transform* t = stack.back();
         stack.pop_back();

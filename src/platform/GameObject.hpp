@@ -16,6 +16,7 @@ namespace lb {
 
 class Scene;
 class Prefab;
+struct ReuseRecord;
 
 // An object's physics layer (0..31): reads as an int. Physics keeps each collider's layer
 // in its fixtures, where the queries find it in one step; every change of any object's
@@ -92,12 +93,16 @@ public:
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
+        GetComponentsInChildren(out, includeInactive);
+        return out;
+    }
+    // Appends them to `out` (a list the caller keeps, so a frame's lookups allocate nothing).
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         VisitHierarchy(includeInactive, [&](const GameObject& g) {
             for (const auto& c : g.components_)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
             return true;
         });
-        return out;
     }
     template <class T> T* GetComponentInParent() const {
         for (const Transform* t = transform_; t; t = t->parent())
@@ -120,6 +125,7 @@ public:
 
 private:
     friend class Scene;
+    friend class ObjectReuse;
     void RefreshActive(bool parentActive);
     void MarkDestroy();
 
@@ -129,6 +135,9 @@ private:
     std::shared_ptr<const Prefab> source_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    // On the root of a prefab copy that may be kept for reuse: what it was built as.
+    std::unique_ptr<ReuseRecord> reuse_;
+    ReuseRecord* keptBy_ = nullptr; // during the end-of-frame removal only
 };
 
 template <class T> T* Component::GetComponent() const { return gameObject().GetComponent<T>(); }

@@ -1,5 +1,8 @@
 #include "platform/Math.hpp"
 
+#include <bit>
+#include <cstdint>
+
 namespace lb {
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
@@ -12,6 +15,11 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
+    // A plain spin about z (animated limbs, most 2D turns): the turns about y and x by +0
+    // are exactly the identity, so only the z turn is computed, with the same operations
+    // as the full product (-0 is left to the full path: its turns carry -0 components).
+    if (std::bit_cast<std::uint32_t>(xDeg) == 0 && std::bit_cast<std::uint32_t>(yDeg) == 0)
+        return Identity() * AngleAxis(zDeg, {0, 0, 1});
     return AngleAxis(yDeg, {0, 1, 0}) * AngleAxis(xDeg, {1, 0, 0}) * AngleAxis(zDeg, {0, 0, 1});
 }
 

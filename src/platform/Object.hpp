@@ -9,21 +9,49 @@ namespace lb {
 
 class Object {
 public:
-    Object() : life_(std::make_shared<char>(0)) {}
-    Object(const Object&) = delete;
-    Object& operator=(const Object&) = delete;
+    Object() : life_(NewLife()) {}
     virtual ~Object() = default;
 
     const std::weak_ptr<char>& LifeToken() const { return weak_; }
     // Set when Destroy has been requested; the object still exists until the frame ends.
     bool DestroyRequested() const { return destroyRequested_; }
 
+protected:
+    // Copies are of values only: a copy is a new object with a life of its own, and
+    // assigning keeps the target's identity (its handles and its destroy state). Scenes
+    // reset a destroyed object kept for reuse this way.
+    Object(const Object&) : life_(NewLife()) {}
+    Object& operator=(const Object&) { return *this; }
+
 private:
     friend class Scene;
     friend class GameObject;
+    friend class ObjectReuse;
+    // Ends the current life: every handle, routine and subscription held for it sees the
+    // object as destroyed, while the object itself lives on to be reused.
+    void RenewLife() {
+        life_ = NewLife();
+        weak_ = life_;
+    }
+    // Life tokens come from recycled blocks: objects reused in play get a new one each time.
+    static std::shared_ptr<char> NewLife();
     std::shared_ptr<char> life_;
     std::weak_ptr<char> weak_ = life_;
     bool destroyRequested_ = false;
+};
+
+// While a reused object tree is reset from the copies taken when it was built, handles
+// copied from those copies point at the tree's members under their former lives; this
+// gives them the members' current ones.
+class HandleRebase {
+public:
+    static bool active() { return active_; }
+    // The current life of the tree member at `p`, or null when `p` is not one.
+    static const std::weak_ptr<char>* LifeOf(const void* p);
+
+private:
+    friend class ObjectReuse;
+    static inline bool active_ = false;
 };
 
 template <class T> class Ref {
@@ -33,6 +61,17 @@ public:
     Ref(T* p) : ptr_(p) {
         if (p) life_ = p->LifeToken();
     }
+    Ref(const Ref& o) : ptr_(o.ptr_), life_(o.life_) {
+        if (HandleRebase::active()) Rebase();
+    }
+    Ref(Ref&&) noexcept = default;
+    Ref& operator=(const Ref& o) {
+        ptr_ = o.ptr_;
+        life_ = o.life_;
+        if (HandleRebase::active()) Rebase();
+        return *this;
+    }
+    Ref& operator=(Ref&&) noexcept = default;
     template <class U> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
     T* get() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
@@ -45,6 +84,9 @@ public:
     }
 
 private:
+    void Rebase() {
+        if (const std::weak_ptr<char>* now = HandleRebase::LifeOf(static_cast<const void*>(ptr_))) life_ = *now;
+    }
     T* ptr_ = nullptr;
     std::weak_ptr<char> life_;
 };

@@ -2,28 +2,52 @@
 // A template of a scene object tree ("scene-object template" fields): copies are made with
 // Scene::Instantiate. Content prefabs are built from their data file each time; code can
 // define its own with CodePrefab.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lb {
 
 class GameObject;
 class Scene;
 
+class Prefab;
+using PrefabRef = std::shared_ptr<const Prefab>;
+
 class Prefab {
 public:
-    explicit Prefab(std::string name) : name_(std::move(name)) {}
+    explicit Prefab(std::string name) : name_(std::move(name)), serial_(NextSerial()) {}
     virtual ~Prefab() = default;
     const std::string& name() const { return name_; }
     // Builds a fresh copy in the scene, inside a build batch (components wake afterwards).
     virtual GameObject* Build(Scene& scene) const = 0;
 
-private:
-    std::string name_;
-};
+    // What a build for reuse tells besides the copy (see ObjectReuse).
+    struct BuildNotes {
+        bool quiet = false;         // in: report no content error, only fail
+        bool selfContained = false; // out: every reference resolved inside the copy itself
+        std::vector<PrefabRef> spawns; // out: templates the copy's components can make
+    };
+    // A copy that may be kept and reset when destroyed: only one whose values depend on
+    // nothing outside it qualifies. The default build tells nothing, so it is never kept.
+    virtual GameObject* BuildForReuse(Scene& scene, BuildNotes& notes) const {
+        notes.selfContained = false;
+        return Build(scene);
+    }
+    // Unique for the program's life: a key that an address reused by another template
+    // cannot fake.
+    std::uint64_t serial() const { return serial_; }
 
-using PrefabRef = std::shared_ptr<const Prefab>;
+private:
+    static std::uint64_t NextSerial() {
+        static std::uint64_t next = 0;
+        return ++next;
+    }
+    std::string name_;
+    std::uint64_t serial_;
+};
 
 class CodePrefab final : public Prefab {
 public:

@@ -3,13 +3,15 @@
 
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
+#include "platform/ObjectReuse.hpp"
 
 #include <algorithm>
 
 namespace lb {
 
 Scene::Scene(std::string name, std::string path, int buildIndex)
-    : name_(std::move(name)), path_(std::move(path)), buildIndex_(buildIndex) {}
+    : name_(std::move(name)), path_(std::move(path)), buildIndex_(buildIndex),
+      reuse_(std::make_unique<ObjectReuse>(*this)) {}
 
 Scene::~Scene() { DestroyAll(); }
 
@@ -36,7 +38,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
 
 GameObject* Scene::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
     BeginBuild();
-    GameObject* g = prefab.Build(*this);
+    GameObject* g = reuse_->Make(prefab);
     if (g) {
         if (parent) g->transform().SetParent(parent, false);
         g->transform().SetPosition(position);
@@ -55,6 +57,14 @@ GameObject* Scene::Instantiate(const GameObject& original, Vector3 position, Qua
     if (g) g->SetSource(original.source());
     return g;
 }
+
+int Scene::WarmReuse(const Prefab& prefab, int count) { return reuse_->Warm(prefab, count); }
+
+std::size_t Scene::KeptForReuse(const Prefab& prefab) const { return reuse_->Kept(prefab); }
+
+void Scene::NoteSpawnable(const PrefabRef& prefab) { reuse_->NoteSpawnable(prefab); }
+
+int Scene::WarmSpawnable(int count) { return reuse_->WarmSpawnable(count); }
 
 void Scene::Register(Component& c) {
     auto* b = dynamic_cast<Behaviour*>(&c);
@@ -152,8 +162,24 @@ void Scene::FlushDestroyed() {
         auto& cs = o->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->DestroyRequested(); }), cs.end());
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyRequested_; }),
-                   objects_.end());
+    // Removes the destroyed objects as remove_if and erase would, deleting each at the same
+    // moment, except that prefab copies kept for reuse leave instead of being deleted: what
+    // deletion does to the systems (and so their order) stays the same.
+    reuse_->PrepareKeep(objects_);
+    const auto isGone = [](const std::unique_ptr<GameObject>& o) { return o->destroyRequested_; };
+    const auto discard = [this](std::unique_ptr<GameObject>& o) {
+        if (!reuse_->Keep(o)) o.reset();
+    };
+    auto first = std::find_if(objects_.begin(), objects_.end(), isGone);
+    if (first == objects_.end()) return;
+    for (auto i = first + 1; i != objects_.end(); ++i) {
+        if (isGone(*i)) continue;
+        discard(*first);
+        *first = std::move(*i);
+        ++first;
+    }
+    for (auto i = first; i != objects_.end(); ++i) discard(*i);
+    objects_.erase(first, objects_.end());
 }
 
 void Scene::DestroyAll() {
@@ -169,6 +195,7 @@ void Scene::DestroyAll() {
     pendingWake_.clear();
     // Children before parents is not needed: transforms hold plain pointers only.
     objects_.clear();
+    reuse_->Clear();
 }
 
 GameObject* Scene::Find(std::string_view name) const {

@@ -16,6 +16,7 @@ class GameObject;
 class Transform;
 class Behaviour;
 class Component;
+class ObjectReuse;
 
 class Scene {
 public:
@@ -37,6 +38,16 @@ public:
     }
     // Copies a scene object by its template (objects built from data keep theirs).
     GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation);
+
+    // Destroyed copies of a prefab are kept and reset for its next Instantiate where that
+    // is indistinguishable from building anew (see ObjectReuse). Warming builds up to
+    // `count` of them now, with those of whatever they can spawn, so that spawning in play
+    // builds nothing; returns how many it built.
+    int WarmReuse(const Prefab& prefab, int count);
+    std::size_t KeptForReuse(const Prefab& prefab) const;
+    // Templates the scene's components named (loaders note them), warmed all at once.
+    void NoteSpawnable(const PrefabRef& prefab);
+    int WarmSpawnable(int count);
 
     // Deferred to the end of the frame; children go with their parent.
     void Destroy(GameObject& object);
@@ -77,6 +88,7 @@ public:
     void Wake(Behaviour& b);
 
 private:
+    friend class ObjectReuse;
     std::string name_, path_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -88,6 +100,7 @@ private:
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingDestroyComponents_;
     int building_ = 0;
+    std::unique_ptr<ObjectReuse> reuse_;
     static void Teardown(Behaviour& b);
 };
 

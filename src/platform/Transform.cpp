@@ -11,10 +11,13 @@ std::uint64_t Transform::NextStamp() {
     return ++next;
 }
 
+std::uint64_t Transform::watchedChanges_ = 0;
+
 void Transform::TouchWorld() {
     // Children are few and shallow for everything that moves; static level art never
     // comes here after loading.
     worldStamp_ = NextStamp();
+    if (watchers_ != 0) ++watchedChanges_;
     for (Transform* c : children_) c->TouchWorld();
 }
 
@@ -34,10 +37,6 @@ void Transform::SetLocalScale(Vector3 s) {
     TouchWorld();
 }
 
-Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
-}
 
 Quaternion Transform::rotation() const {
     if (!parent_) return localRotation_;

@@ -43,7 +43,7 @@ void IndicadorObjetivo::Mostrar(bool show) {
 void IndicadorObjetivo::LateUpdate() {
     Camera* camera = Camera::main();
     if (!camera || !cargador || (levelManager && levelManager->nivelFinalizado)) return Mostrar(false);
-    const std::string estado = cargador->Estado();
+    const std::string_view estado = cargador->Estado();
     const GameObject* target = estado == "lying" ? &cargador->gameObject() : estado == "carried" ? enchufe.get() : nullptr;
     if (!target) return Mostrar(false);
     const Vector2 s = camera->WorldToScreenPoint(target->transform().position());

@@ -35,6 +35,7 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -294,17 +295,24 @@ void RegisterLevelBenchmarks() {
     std::string error;
     if (!InstallContentLoader(probe, &error)) return;
     const int count = probe.scenes().sceneCountInBuildSettings();
+    // LASTBAR_BENCH_FRAMES=N times exactly N frames of each level: allocation counts of two
+    // builds then cover the same frames whatever their speed.
+    const char* fixed = std::getenv("LASTBAR_BENCH_FRAMES");
+    const long frames = fixed ? std::atol(fixed) : 0;
+    auto timed = [frames](benchmark::internal::Benchmark* b) {
+        if (frames > 0) b->Iterations(frames);
+    };
     for (int i = 1; i + 1 < count; ++i) {
         const std::string name = std::filesystem::path(probe.scenes().ScenePathByBuildIndex(i)).stem().string();
-        benchmark::RegisterBenchmark(("BM_LevelFrame/" + name).c_str(), BM_LevelFrame, i)
-            ->Unit(benchmark::kMicrosecond);
+        timed(benchmark::RegisterBenchmark(("BM_LevelFrame/" + name).c_str(), BM_LevelFrame, i)
+                  ->Unit(benchmark::kMicrosecond));
         benchmark::RegisterBenchmark(("BM_LevelFrameBaseline/" + name).c_str(), BM_LevelFrameBaseline, i)
             ->Unit(benchmark::kMicrosecond)
             ->UseManualTime();
         benchmark::RegisterBenchmark(("BM_LevelPhysicsReplay/" + name).c_str(), BM_LevelPhysicsReplay, i)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("BM_LevelDraw/" + name).c_str(), BM_LevelDraw, i)
-            ->Unit(benchmark::kMillisecond);
+        timed(benchmark::RegisterBenchmark(("BM_LevelDraw/" + name).c_str(), BM_LevelDraw, i)
+                  ->Unit(benchmark::kMillisecond));
         benchmark::RegisterBenchmark(("BM_LevelDrawBaseline/" + name).c_str(), BM_LevelDrawBaseline, i)
             ->Unit(benchmark::kMillisecond);
     }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 using namespace lb;
 
 namespace {
@@ -41,6 +45,23 @@ TEST(Transform, ChildrenFollowParentsAndKeepWorldPoseWhenReparented) {
     EXPECT_TRUE(child.FacesLeft());
     child.SetParent(&parent, false);
     ExpectNear(child.localPosition(), {8, 1, 0});
+}
+
+TEST(Quaternion, ASpinAboutZAloneIsTheSameTurnAsTheFullProduct) {
+    // Animated limbs spin about z only; however Euler gets there, the turn must be the
+    // product y * x * z bit for bit, or saved runs would drift.
+    auto bits = [](Quaternion q) {
+        return std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y),
+                                            std::bit_cast<std::uint32_t>(q.z), std::bit_cast<std::uint32_t>(q.w)};
+    };
+    const float spins[] = {0.0f, -0.0f, 1e-7f, 2.0f, -33.3f, 90.0f, 180.0f, -180.0f, 359.99f, 7200.5f};
+    for (float x : {0.0f, -0.0f, 30.0f})
+        for (float y : {0.0f, -0.0f, 180.0f})
+            for (float z : spins) {
+                const Quaternion full = Quaternion::AngleAxis(y, {0, 1, 0}) * Quaternion::AngleAxis(x, {1, 0, 0}) *
+                                        Quaternion::AngleAxis(z, {0, 0, 1});
+                EXPECT_EQ(bits(Quaternion::Euler(x, y, z)), bits(full)) << x << " " << y << " " << z;
+            }
 }
 
 TEST(Transform, FindByPathAndDeep) {

@@ -41,6 +41,13 @@ struct Animator::Impl {
         bool hasTurn = false;
         std::uint32_t turnBits = 0; // the angle's bits: -0 and 0 make different turns
         Quaternion turn;
+        // The last sample: the key it fell in (time mostly moves forward, so the next
+        // search starts there), the clip time it was taken at and its value. A constant
+        // track or an unchanged time (held past the end, paused) is not sampled again.
+        size_t key = 0;
+        bool sampled = false;
+        std::uint32_t timeBits = 0;
+        float value[4] = {0, 0, 0, 0};
     };
 
     AnimatorControllerRef controller;
@@ -54,14 +61,26 @@ struct Animator::Impl {
         const int i = controller->FindParameter(name);
         return i < 0 ? nullptr : &controller->parameters[static_cast<size_t>(i)];
     }
-    // Looks a parameter up for a Set/Get of the given kind; logs a missing or mismatched
-    // name once per animator and returns null.
-    float* Slot(const Animator& a, std::string_view name, AnimParamKind want, bool triggerOk);
-    float* Value(std::string_view name) {
-        if (!controller) return nullptr;
-        const int i = controller->FindParameter(name);
-        return i < 0 ? nullptr : &values[static_cast<size_t>(i)];
+    int Index(const AnimParam& p) const {
+        if (!controller) return -1;
+        if (p.controller_ != controller->serial()) {
+            p.index_ = controller->FindParameter(p.name_);
+            p.controller_ = controller->serial();
+        }
+        return p.index_;
     }
+    // The value of parameter `index` (of `name`) for a Set/Get of the given kind; logs a
+    // missing or mismatched name once per animator and returns null.
+    float* Slot(const Animator& a, int index, std::string_view name, AnimParamKind want, bool triggerOk);
+    float* Slot(const Animator& a, std::string_view name, AnimParamKind want, bool triggerOk) {
+        return Slot(a, controller ? controller->FindParameter(name) : -1, name, want, triggerOk);
+    }
+    float* Slot(const Animator& a, const AnimParam& p, AnimParamKind want, bool triggerOk) {
+        return Slot(a, Index(p), p.name_, want, triggerOk);
+    }
+    // Brings the binding's sample up to clip time t: the key t falls in and, for tracks of
+    // numbers, the interpolated value.
+    static void Resample(const AnimTrack& track, Binding& b, float t);
 };
 
 namespace {
@@ -100,11 +119,18 @@ float SampleTime(const AnimClip& clip, float t) {
     return mathf::Clamp(t, 0, clip.length);
 }
 
-// Linear interpolation between the keys around t (held before the first and after the last).
-void Sample(const AnimTrack& track, float t, float out[4]) {
-    const auto& k = track.keys;
-    size_t i = 0;
+// The last key at or before t (the first key when t is before it). The search goes on from
+// `from` when that key is not after t, else from the start; either way it ends on the same
+// key as a search from the start, since keys are sorted.
+size_t KeyAt(const std::vector<AnimKey>& k, float t, size_t from) {
+    size_t i = from < k.size() && (from == 0 || k[from].time <= t) ? from : 0;
     while (i + 1 < k.size() && k[i + 1].time <= t) ++i;
+    return i;
+}
+
+// Linear interpolation between the keys around t (held before the first and after the last).
+void Sample(const AnimTrack& track, float t, size_t i, float out[4]) {
+    const auto& k = track.keys;
     if (i + 1 >= k.size() || t <= k[i].time) {
         for (int c = 0; c < 4; ++c) out[c] = k[i].value[c];
         return;
@@ -114,13 +140,17 @@ void Sample(const AnimTrack& track, float t, float out[4]) {
     for (int c = 0; c < 4; ++c) out[c] = k[i].value[c] + (k[i + 1].value[c] - k[i].value[c]) * f;
 }
 
-const SpriteRef& StepSprite(const AnimTrack& track, float t) {
-    size_t i = 0;
-    while (i + 1 < track.keys.size() && track.keys[i + 1].time <= t) ++i;
-    return track.keys[i].sprite;
-}
 
 } // namespace
+
+void Animator::Impl::Resample(const AnimTrack& track, Binding& b, float t) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(t);
+    if (b.sampled && (track.constant || b.timeBits == bits)) return;
+    b.key = KeyAt(track.keys, t, b.key);
+    if (track.property != AnimProperty::Sprite) Sample(track, t, b.key, b.value);
+    b.sampled = true;
+    b.timeBits = bits;
+}
 
 Animator::Animator() : impl_(std::make_unique<Impl>()) {}
 Animator::~Animator() = default;
@@ -176,10 +206,10 @@ const char* KindName(AnimParamKind k) {
 }
 } // namespace
 
-float* Animator::Impl::Slot(const Animator& a, std::string_view name, AnimParamKind want, bool triggerOk) {
-    const AnimParameter* p = Param(name);
+float* Animator::Impl::Slot(const Animator& a, int index, std::string_view name, AnimParamKind want, bool triggerOk) {
+    const AnimParameter* p = index < 0 ? nullptr : &controller->parameters[static_cast<size_t>(index)];
     const bool fits = p && (p->kind == want || (triggerOk && p->kind == AnimParamKind::Trigger));
-    if (fits) return Value(name);
+    if (fits) return &values[static_cast<size_t>(index)];
     if (warned.insert(std::string(name)).second) {
         const std::string who = "Animator \"" + a.name() + "\": parameter \"" + std::string(name) + "\" ";
         Log::Line(p ? who + "is a " + KindName(p->kind) + ", not a " + KindName(want) : who + "does not exist");
@@ -215,6 +245,21 @@ void Animator::ResetTrigger(std::string_view n) {
     if (float* s = impl_->Slot(*this, n, AnimParamKind::Trigger, false)) *s = 0.0f;
 }
 bool Animator::HasParameter(std::string_view n) const { return impl_->Param(n) != nullptr; }
+
+void Animator::SetBool(const AnimParam& p, bool v) {
+    if (float* s = impl_->Slot(*this, p, AnimParamKind::Bool, false)) *s = v ? 1.0f : 0.0f;
+}
+bool Animator::GetBool(const AnimParam& p) const {
+    const float* s = impl_->Slot(*this, p, AnimParamKind::Bool, true);
+    return s && *s != 0;
+}
+void Animator::SetFloat(const AnimParam& p, float v) {
+    if (float* s = impl_->Slot(*this, p, AnimParamKind::Float, false)) *s = v;
+}
+float Animator::GetFloat(const AnimParam& p) const {
+    const float* s = impl_->Slot(*this, p, AnimParamKind::Float, false);
+    return s ? *s : 0.0f;
+}
 
 void Animator::Play(const std::string& state, int layer) {
     Impl& m = *impl_;
@@ -318,11 +363,11 @@ void Animator::Evaluate(float seconds) {
             }
             Transform* tr = b.transform.get();
             if (!tr) continue;
+            Impl::Resample(track, b, t);
+            const float* v = b.value;
             switch (track.property) {
             case AnimProperty::LocalPosition:
             case AnimProperty::LocalScale: {
-                float v[4];
-                Sample(track, t, v);
                 const Vector3 value{v[0], v[1], v[2]};
                 if (track.property == AnimProperty::LocalPosition) {
                     if (!Near(tr->localPosition(), value)) tr->SetLocalPosition(value);
@@ -332,8 +377,6 @@ void Animator::Evaluate(float seconds) {
                 break;
             }
             case AnimProperty::LocalRotation: {
-                float v[4];
-                Sample(track, t, v);
                 if (!b.hasTurn || b.turnBits != std::bit_cast<std::uint32_t>(v[0])) {
                     b.hasTurn = true;
                     b.turnBits = std::bit_cast<std::uint32_t>(v[0]);
@@ -346,12 +389,14 @@ void Animator::Evaluate(float seconds) {
                 break;
             }
             case AnimProperty::Sprite:
-                if (b.graphicOwner && b.graphic.sprite) *b.graphic.sprite = StepSprite(track, t);
+                if (b.graphicOwner && b.graphic.sprite) {
+                    // Assigning the same sprite would only churn its reference count.
+                    const SpriteRef& frame = track.keys[b.key].sprite;
+                    if (*b.graphic.sprite != frame) *b.graphic.sprite = frame;
+                }
                 break;
             case AnimProperty::Color:
                 if (b.graphicOwner && b.graphic.color) {
-                    float v[4];
-                    Sample(track, t, v);
                     Color& col = *b.graphic.color;
                     // An rgb track leaves alpha to game code (fades, blinks).
                     col = Color{v[0], v[1], v[2], track.channels == 4 ? v[3] : col.a};

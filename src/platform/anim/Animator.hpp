@@ -9,6 +9,7 @@
 // state of the previous evaluation, and what is drawn is the new pose.
 #include "platform/Behaviour.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,21 @@ namespace lb {
 
 class AnimatorController;
 using AnimatorControllerRef = std::shared_ptr<const AnimatorController>;
+
+// A parameter name that game code sets or reads every frame: kept by the caller, it is
+// looked up in the controller once and again only when the animator's controller changes,
+// instead of comparing names on every call. Errors are those of the by-name calls.
+class AnimParam {
+public:
+    explicit AnimParam(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+
+private:
+    friend class Animator;
+    std::string name_;
+    mutable std::uint64_t controller_ = 0; // serial of the controller `index_` was found in
+    mutable int index_ = -1;
+};
 
 class Animator : public Behaviour {
 public:
@@ -49,6 +65,11 @@ public:
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     bool HasParameter(std::string_view name) const;
+    // The same by a kept parameter (see AnimParam).
+    void SetBool(const AnimParam& p, bool value);
+    bool GetBool(const AnimParam& p) const;
+    void SetFloat(const AnimParam& p, float value);
+    float GetFloat(const AnimParam& p) const;
 
     // Enters the state at once, from its start (an unknown state is ignored and logged).
     void Play(const std::string& state, int layer = 0);

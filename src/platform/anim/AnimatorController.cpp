@@ -6,6 +6,8 @@
 #include "platform/render/Resources.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -66,6 +68,21 @@ AnimParameter ParseParameter(const json& p, const std::string& where) {
     return out;
 }
 
+// Between two equal keys the sample is k + (k - k) * f, which is k bit for bit except for
+// -0 (it comes out +0); a track with a -0 channel is therefore never taken for constant.
+bool IsConstant(const AnimTrack& t) {
+    const AnimKey& first = t.keys.front();
+    if (t.property == AnimProperty::Sprite)
+        return std::all_of(t.keys.begin(), t.keys.end(), [&](const AnimKey& k) { return k.sprite == first.sprite; });
+    for (int c = 0; c < t.channels; ++c)
+        if (std::signbit(first.value[c]) && first.value[c] == 0) return false;
+    return std::all_of(t.keys.begin(), t.keys.end(), [&](const AnimKey& k) {
+        for (int c = 0; c < t.channels; ++c)
+            if (std::bit_cast<std::uint32_t>(k.value[c]) != std::bit_cast<std::uint32_t>(first.value[c])) return false;
+        return true;
+    });
+}
+
 AnimTrack ParseTrack(const json& t, const std::string& where) {
     AnimTrack out;
     out.path = String(t, "path", where);
@@ -118,6 +135,7 @@ AnimTrack ParseTrack(const json& t, const std::string& where) {
         out.keys.push_back(std::move(key));
     }
     std::stable_sort(out.keys.begin(), out.keys.end(), [](const AnimKey& a, const AnimKey& b) { return a.time < b.time; });
+    out.constant = IsConstant(out);
     return out;
 }
 
@@ -239,6 +257,29 @@ bool PlainName(const std::string& n) {
 std::map<std::string, AnimatorControllerRef, std::less<>> g_cache;
 
 } // namespace
+
+namespace {
+std::uint64_t NextSerial() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+}
+} // namespace
+
+AnimatorController::AnimatorController() : serial_(NextSerial()) {}
+
+AnimatorController::AnimatorController(const AnimatorController& o)
+    : name(o.name), parameters(o.parameters), clips(o.clips), layers(o.layers), serial_(NextSerial()) {}
+
+AnimatorController& AnimatorController::operator=(const AnimatorController& o) {
+    if (this != &o) {
+        name = o.name;
+        parameters = o.parameters;
+        clips = o.clips;
+        layers = o.layers;
+        serial_ = NextSerial();
+    }
+    return *this;
+}
 
 int AnimLayer::FindState(std::string_view n) const {
     for (size_t i = 0; i < states.size(); ++i)

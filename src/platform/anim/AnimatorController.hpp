@@ -25,6 +25,7 @@
 // Positions, rotations, scales and colours interpolate linearly; sprites step.
 #include "platform/Assets.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ struct AnimTrack {
     AnimProperty property = AnimProperty::LocalPosition;
     int channels = 3; // floats per key: 3 position/scale, 1 rotation, 3 (rgb) or 4 (rgba) colour
     std::vector<AnimKey> keys; // sorted by time
+    // Every key holds the same value (bit for bit, no -0 channel): sampling it anywhere
+    // gives the first key's value, so the animator never samples it again.
+    bool constant = false;
 };
 
 struct AnimClip {
@@ -99,12 +103,20 @@ struct AnimLayer {
 
 class AnimatorController {
 public:
+    AnimatorController();
+    // A copy may be edited apart from its original, so it takes a serial of its own.
+    AnimatorController(const AnimatorController& o);
+    AnimatorController& operator=(const AnimatorController& o);
+
     std::string name;
     std::vector<AnimParameter> parameters;
     std::vector<AnimClip> clips;
     std::vector<AnimLayer> layers;
 
     int FindParameter(std::string_view name) const;
+    // Unique to this controller in the run (never reused, unlike an address): a parameter
+    // index resolved for one controller is known not to be meant for another.
+    std::uint64_t serial() const { return serial_; }
 
     // Parses controller JSON. On error returns null and sets `error` to a message that
     // names `source` and the offending field.
@@ -113,6 +125,9 @@ public:
     // digits, '_', '-', ' '), never a path. Null with `error` set when missing or bad.
     static AnimatorControllerRef Load(const std::string& name, std::string& error);
     static void ClearCache();
+
+private:
+    std::uint64_t serial_;
 };
 
 } // namespace lb

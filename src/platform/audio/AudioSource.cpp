@@ -35,6 +35,10 @@ AudioSource::AudioSource() {
 
 AudioSource::~AudioSource() { std::erase(g_sources, this); }
 
+void AudioSource::LeaveSystemsForReuse() { std::erase(g_sources, this); }
+
+void AudioSource::RejoinSystemsOnReuse() { g_sources.push_back(this); }
+
 const std::vector<AudioSource*>& AudioSource::All() { return g_sources; }
 
 void AudioSource::Load(Fields& f) {

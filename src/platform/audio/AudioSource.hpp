@@ -28,11 +28,15 @@ public:
     ~AudioSource() override;
 
     std::string_view TypeName() const override { return "AudioSource"; }
+
+    using ReusableAs = AudioSource; // destroyed copies are reset and reused
     void Load(Fields& f) override;
     // Starts `clip` when the component becomes enabled, if playOnAwake.
     void OnEnable() override;
     // A disabled or destroyed source falls silent.
     void OnDisable() override;
+    void LeaveSystemsForReuse() override;
+    void RejoinSystemsOnReuse() override;
 
     // Starts `clip` from the beginning (restarting it if it was playing).
     void Play();

@@ -61,11 +61,12 @@ void BuildContext::ResolveFixups() {
     pending.swap(fixups_);
     for (const ReferenceFixup& f : pending) {
         GameObject* found = FindObjectByPath(scene_, f.path, f.self, f.scopes);
+        if (!found || std::find(created_.begin(), created_.end(), found) == created_.end()) ++outsideReferences;
         if (!found) {
             const std::string msg =
                 FieldErrorText(f.file, f.objectPath, f.field, "no object \"" + f.path + "\"");
             if (strict_) throw ContentError(msg);
-            Log::Line(msg);
+            if (!quiet) Log::Line(msg);
             continue;
         }
         switch (f.kind) {
@@ -82,6 +83,12 @@ void BuildContext::ResolveFixups() {
         }
         }
     }
+}
+
+void BuildContext::NotePrefab(const std::shared_ptr<const Prefab>& p) {
+    if (p && std::find(prefabsRead_.begin(), prefabsRead_.end(), p) == prefabsRead_.end()) prefabsRead_.push_back(p);
+    // What a scene's own components can spawn is warmed for reuse once it has loaded.
+    if (p && strict_) scene_.NoteSpawnable(p);
 }
 
 namespace {

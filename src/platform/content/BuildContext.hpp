@@ -10,6 +10,7 @@
 
 namespace lb {
 
+class Prefab;
 class Scene;
 class GameObject;
 struct JsonDocument;
@@ -92,11 +93,20 @@ public:
     // Resolves every waiting reference; throws ContentError in strict builds.
     void ResolveFixups();
 
+    // Lenient builds log a reference that finds nothing, unless quiet.
+    bool quiet = false;
+    // References resolved to an object this build did not make, or to nothing.
+    int outsideReferences = 0;
+    // Every template a component of this build read (each once): what it can spawn.
+    void NotePrefab(const std::shared_ptr<const Prefab>& p);
+    const std::vector<std::shared_ptr<const Prefab>>& prefabsRead() const { return prefabsRead_; }
+
 private:
     Scene& scene_;
     bool strict_;
     std::vector<GameObject*> created_;
     std::vector<ReferenceFixup> fixups_;
+    std::vector<std::shared_ptr<const Prefab>> prefabsRead_;
 };
 
 // The object at a path: "." is `self`; inside an instance the path is first tried from

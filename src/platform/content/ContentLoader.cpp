@@ -4,6 +4,7 @@
 #include "platform/Engine.hpp"
 #include "platform/Fields.hpp"
 #include "platform/Log.hpp"
+#include "platform/Scene.hpp"
 #include "platform/content/JsonSceneLoader.hpp"
 #include "platform/content/PrefabLibrary.hpp"
 #include "platform/content/TmxLoader.hpp"
@@ -28,6 +29,10 @@ bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
             error = path + ": not a scene file (.json or .tmx)";
             return false;
         }
+        // A few copies of each template the level can spawn, so that its first shots and
+        // sparks in play build nothing; more at once are built then and kept afterwards.
+        constexpr int kWarmCopies = 4;
+        scene.WarmSpawnable(kWarmCopies);
         return true;
     } catch (const ContentError& e) {
         error = e.what();

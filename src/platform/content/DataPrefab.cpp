@@ -33,13 +33,22 @@ GameObject* DataPrefab::BuildIn(BuildContext& context, Transform* parent, const 
 }
 
 GameObject* DataPrefab::Build(Scene& scene) const {
+    BuildNotes notes;
+    return BuildForReuse(scene, notes);
+}
+
+GameObject* DataPrefab::BuildForReuse(Scene& scene, BuildNotes& notes) const {
     BuildContext context(scene, false);
+    context.quiet = notes.quiet;
+    notes.selfContained = false;
     try {
         GameObject* g = BuildIn(context, nullptr, {}, {});
         context.ResolveFixups();
+        notes.selfContained = context.outsideReferences == 0;
+        notes.spawns = context.prefabsRead();
         return g;
     } catch (const ContentError& e) {
-        Log::Line(e.what());
+        if (!notes.quiet) Log::Line(e.what());
         context.DestroyCreated();
         return nullptr;
     }

@@ -21,6 +21,7 @@ public:
     // A copy made while the game runs: a content error is logged and nothing is made
     // (whatever was half built is destroyed at the end of the frame).
     GameObject* Build(Scene& scene) const override;
+    GameObject* BuildForReuse(Scene& scene, BuildNotes& notes) const override;
     // A copy inside a larger build; content errors throw. `outer` are the overrides of the
     // enclosing instance, relative to this template's root.
     GameObject* BuildIn(BuildContext& context, Transform* parent, const Overrides& outer,

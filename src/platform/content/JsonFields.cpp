@@ -238,6 +238,7 @@ void JsonFields::Read(std::string_view field, PrefabRef& v) {
     std::string why;
     PrefabRef p = PrefabLibrary::Instance().Find(j->get<std::string>(), &why);
     if (!p) FailAt(*from, field, why);
+    context_.NotePrefab(p);
     v = std::move(p);
 }
 

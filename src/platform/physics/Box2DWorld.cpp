@@ -2,6 +2,7 @@
 #include "platform/physics/PhysicsTiming.hpp"
 
 #include "platform/GameObject.hpp"
+#include "platform/ScratchList.hpp"
 #include "platform/Transform.hpp"
 #include "platform/physics/FixtureBuilder.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
@@ -52,7 +53,7 @@ Vector2 Rotate(Vector2 v, float c, float s) {
 } // namespace
 
 Box2DWorld::Box2DWorld(const PhysicsSettings& settings)
-    : settings_(settings), contacts_(settings_), world_(ToB2(settings.gravity)), queries_(world_),
+    : settings_(settings), contacts_(settings_), world_(ToB2(settings.gravity)), queries_(world_, index_),
       kinematicTriggers_(world_, settings_, contacts_) {
     world_.SetContactListener(&contacts_);
     world_.SetContactFilter(&contacts_);
@@ -95,6 +96,19 @@ void Box2DWorld::SetLayersCollide(int a, int b, bool collide) {
 // ---------------------------------------------------------------------------------------
 // Bodies
 
+void Box2DWorld::MapBody(const GameObject& g, Rigidbody2D& rb) {
+    if (spareBodyNodes_.empty()) {
+        bodyByObject_.emplace(&g, &rb);
+        return;
+    }
+    auto node = std::move(spareBodyNodes_.back());
+    spareBodyNodes_.pop_back();
+    node.key() = &g;
+    node.mapped() = &rb;
+    auto placed = bodyByObject_.insert(std::move(node));
+    if (!placed.inserted) spareBodyNodes_.push_back(std::move(placed.node)); // as emplace: the first stays
+}
+
 void Box2DWorld::AddBody(Rigidbody2D& rb) {
     if (rb.body_) return;
     Transform& t = rb.transform();
@@ -119,7 +133,7 @@ void Box2DWorld::AddBody(Rigidbody2D& rb) {
     rb.world_ = this;
     rb.index_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&rb);
-    bodyByObject_.emplace(&rb.gameObject(), &rb);
+    MapBody(rb.gameObject(), rb);
     rb.chainSig_ = ChainSig(&t);
     rb.seenPosition_ = pos;
     rb.seenAngle_ = deg;
@@ -131,7 +145,9 @@ void Box2DWorld::AddBody(Rigidbody2D& rb) {
     std::copy(map, map + 4, rb.linear_);
 
     // Colliders below that were on their own (or on a body further up) now belong here.
-    for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>()) {
+    ScratchList<Collider2D*> below;
+    rb.gameObject().GetComponentsInChildren(*below);
+    for (Collider2D* c : *below) {
         if (c->world_ == this && c->attached_ != &rb && FindBodyFor(*c) == &rb) {
             Detach(*c);
             Attach(*c);
@@ -154,10 +170,10 @@ void Box2DWorld::RemoveBody(Rigidbody2D& rb) {
     bodies_[static_cast<size_t>(i)]->index_ = i;
     bodies_.pop_back();
     if (auto it = bodyByObject_.find(&rb.gameObject()); it != bodyByObject_.end() && it->second == &rb) {
-        bodyByObject_.erase(it);
+        spareBodyNodes_.push_back(bodyByObject_.extract(it));
         for (Rigidbody2D* other : bodies_) // a second body on the same object takes its place
             if (&other->gameObject() == &rb.gameObject()) {
-                bodyByObject_.emplace(&other->gameObject(), other);
+                MapBody(other->gameObject(), *other);
                 break;
             }
     }
@@ -181,6 +197,7 @@ void Box2DWorld::ApplyBodySettings(Rigidbody2D& rb) {
     b->SetAngularDamping(rb.angularDrag_);
     if (b->IsFixedRotation() != rb.freezeRotation_) b->SetFixedRotation(rb.freezeRotation_);
     if (b->IsEnabled() != rb.simulated_) b->SetEnabled(rb.simulated_);
+    index_.RefreshBody(*b);
     RefreshMass(rb);
 }
 
@@ -208,6 +225,7 @@ void Box2DWorld::RefreshMass(Rigidbody2D& rb) {
 void Box2DWorld::Teleport(Rigidbody2D& rb, Vector2 position, float degrees) {
     if (!rb.body_) return;
     rb.body_->SetTransform(ToB2(position), degrees * kDeg2Rad);
+    index_.RefreshBody(*rb.body_);
     if (rb.body_->GetType() != b2_staticBody) rb.body_->SetAwake(true);
 }
 
@@ -337,13 +355,18 @@ void Box2DWorld::BuildFixtures(Collider2D& c, const float map[6]) {
 
     FixtureBuilder builder(c, fx, map);
     c.DescribeShape(builder);
+    for (int i = 0; i < fx.count; ++i)
+        if (fx.pool[static_cast<size_t>(i)]->fixture) index_.Add(*fx.pool[static_cast<size_t>(i)]);
 }
 
 void Box2DWorld::DestroyFixtures(Collider2D& c) {
     ColliderFixtures& fx = *c.fx_;
     for (int i = 0; i < fx.count; ++i) {
         FixtureEntry& e = *fx.pool[static_cast<size_t>(i)];
-        if (e.fixture) fx.body->DestroyFixture(e.fixture);
+        if (e.fixture) {
+            index_.Remove(e);
+            fx.body->DestroyFixture(e.fixture);
+        }
         e.fixture = nullptr;
     }
     fx.count = 0;
@@ -406,6 +429,7 @@ void Box2DWorld::SyncLayers() {
             b2Filter filter = f->GetFilterData();
             filter.groupIndex = static_cast<int16>(layer);
             f->SetFilterData(filter);
+            index_.Relayer(*fx.pool[static_cast<size_t>(k)]);
         }
     }
 }
@@ -467,6 +491,7 @@ void Box2DWorld::SyncBeforeStep(float dt) {
                 fx.ownPosition = pos;
                 fx.ownAngle = deg;
                 fx.body->SetTransform(ToB2(pos), deg * kDeg2Rad);
+                index_.RefreshBody(*fx.body);
                 DestroyFixtures(c);
                 BuildFixtures(c, map);
                 WakeBodiesUnder(*fx.body);
@@ -474,6 +499,7 @@ void Box2DWorld::SyncBeforeStep(float dt) {
                 fx.ownPosition = pos;
                 fx.ownAngle = deg;
                 fx.body->SetTransform(ToB2(pos), deg * kDeg2Rad);
+                index_.RefreshBody(*fx.body);
                 WakeBodiesUnder(*fx.body);
             }
         } else {
@@ -522,7 +548,10 @@ void Box2DWorld::WriteBack() {
         if (!rb->moveTarget_) continue;
         rb->moveTarget_ = false;
         if (rb->body_->GetType() == b2_kinematicBody)
+        {
             rb->body_->SetTransform(ToB2(rb->moveTo_), rb->body_->GetAngle()); // exactly there
+            index_.RefreshBody(*rb->body_);
+        }
         rb->body_->SetLinearVelocity(ToB2(rb->velocityBeforeMove_));
     }
     // Parents first, so a body under a moving body ends where its own simulation put it.
@@ -563,3 +592,14 @@ void Box2DWorld::WriteBody(Rigidbody2D& rb, bool checkChain) {
 }
 
 } // namespace lb
+
+// Box2D times every step, island and time-of-impact search for its profile, two clock reads
+// each, and offers no switch to turn that off. Nothing here reads the profile, and on a long
+// level the clock reads cost more than a tenth of the step, so the timers the library calls
+// (through its own exported symbols, which the program's definitions take over) do nothing:
+// the profile reads zero, the simulation is untouched.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}

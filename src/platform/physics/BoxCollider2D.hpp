@@ -7,6 +7,7 @@ namespace lb {
 class BoxCollider2D final : public Collider2D {
 public:
     std::string_view TypeName() const override { return "BoxCollider2D"; }
+    using ReusableAs = BoxCollider2D; // destroyed copies are reset and reused
     void Load(Fields& f) override; // size, plus the collider fields
     Vector2 size() const { return size_; }
     void SetSize(Vector2 size);

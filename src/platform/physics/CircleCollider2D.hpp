@@ -8,6 +8,7 @@ namespace lb {
 class CircleCollider2D final : public Collider2D {
 public:
     std::string_view TypeName() const override { return "CircleCollider2D"; }
+    using ReusableAs = CircleCollider2D; // destroyed copies are reset and reused
     void Load(Fields& f) override; // radius, plus the collider fields
     float radius() const { return radius_; }
     void SetRadius(float radius);

@@ -5,10 +5,35 @@
 #include "platform/GameObject.hpp"
 #include "platform/PhysicsWorld.hpp"
 #include "platform/physics/Box2DWorld.hpp"
+#include "platform/physics/SimulationTypes.hpp"
 
 namespace lb {
 
 Collider2D::Collider2D() = default;
+
+Collider2D::Collider2D(const Collider2D& o)
+    : Behaviour(o), isTrigger_(o.isTrigger_), oneWay_(o.oneWay_), offset_(o.offset_), friction_(o.friction_),
+      bounciness_(o.bounciness_) {}
+
+// Assigned only while out of the simulation; the fixture store is kept for the next time.
+Collider2D& Collider2D::operator=(const Collider2D& o) {
+    Behaviour::operator=(o);
+    isTrigger_ = o.isTrigger_;
+    oneWay_ = o.oneWay_;
+    offset_ = o.offset_;
+    friction_ = o.friction_;
+    bounciness_ = o.bounciness_;
+    return *this;
+}
+
+void Collider2D::ReserveForPlay() {
+    if (!fx_) fx_ = std::make_unique<ColliderFixtures>();
+    if (fx_->pool.empty()) fx_->pool.push_back(std::make_unique<FixtureEntry>());
+}
+
+void Collider2D::LeaveSystemsForReuse() {
+    if (world_) world_->RemoveCollider(*this);
+}
 
 Collider2D::~Collider2D() {
     if (world_) world_->RemoveCollider(*this);

@@ -44,7 +44,12 @@ protected:
 class Collider2D : public Behaviour {
 public:
     Collider2D();
+    // Copies carry the settings only; the copy is not in any simulation.
+    Collider2D(const Collider2D& o);
+    Collider2D& operator=(const Collider2D& o);
     ~Collider2D() override;
+    void LeaveSystemsForReuse() override;
+    void ReserveForPlay() override;
     // isTrigger, oneWay, offset, friction, bounciness (and each shape's own fields).
     void Load(Fields& f) override;
     void OnEnable() final;

@@ -3,6 +3,7 @@
 #include "platform/GameObject.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace lb {
@@ -80,13 +81,85 @@ bool Finite(Vector2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+// Boxes are grown by this (metres) before the exact tests, so rounding in a box never hides
+// a shape; a shape let through only costs its exact test.
+constexpr float kSlack = 1e-3f;
+// Hits closer than this (in fractions of the line) are told apart by the order the broad
+// phase meets them in, which only the walk knows.
+constexpr float kTie = 1e-5f;
+
+PhysicsQueries::Mode g_mode = PhysicsQueries::Mode::Indexed;
+
+b2AABB Grown(const b2AABB& box, float by) {
+    b2AABB g;
+    g.lowerBound = box.lowerBound - b2Vec2(by, by);
+    g.upperBound = box.upperBound + b2Vec2(by, by);
+    return g;
+}
+
+// The fixture keeps its broad-phase proxies to itself; a derived name may read them.
+struct ProxiesOf : b2Fixture {
+    static const b2FixtureProxy* Get(const b2Fixture& f, int32& count) {
+        count = f.*(&ProxiesOf::m_proxyCount);
+        return f.*(&ProxiesOf::m_proxies);
+    }
+};
+
+// The box the broad phase holds for one child of the fixture; false when it holds none.
+bool FatBox(const b2BroadPhase& bp, const FixtureEntry& e, int32 child, b2AABB& box) {
+    int32 count = 0;
+    const b2FixtureProxy* proxies = ProxiesOf::Get(*e.fixture, count);
+    if (child >= count || proxies[child].proxyId == b2BroadPhase::e_nullProxy) return false;
+    box = bp.GetFatAABB(proxies[child].proxyId);
+    return true;
+}
+
+// Inside the box by the slack: the walk, clipped or not, reaches a shape through this point.
+bool WellInside(const b2AABB& box, b2Vec2 p) {
+    return p.x > box.lowerBound.x + kSlack && p.x < box.upperBound.x - kSlack && p.y > box.lowerBound.y + kSlack &&
+           p.y < box.upperBound.y - kSlack;
+}
+
+RaycastHit2D MakeHit(Vector2 from, Vector2 d, float length, Collider2D* hit, float fraction, b2Vec2 normal,
+                     bool inside) {
+    RaycastHit2D result;
+    result.collider = hit;
+    result.fraction = fraction;
+    result.distance = fraction * length;
+    if (inside) {
+        result.point = from;
+        result.normal = d * (-1.0f / length);
+    } else {
+        result.point = from + d * fraction;
+        result.normal = {normal.x, normal.y};
+    }
+    return result;
+}
+
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameHit(const RaycastHit2D& a, const RaycastHit2D& b) {
+    return a.collider == b.collider && SameBits(a.point.x, b.point.x) && SameBits(a.point.y, b.point.y) &&
+           SameBits(a.normal.x, b.normal.x) && SameBits(a.normal.y, b.normal.y) &&
+           SameBits(a.fraction, b.fraction) && SameBits(a.distance, b.distance);
+}
+
 } // namespace
+
+void PhysicsQueries::SetMode(Mode m) {
+    g_mode = m;
+}
+
+PhysicsQueries::Counts& PhysicsQueries::counts() {
+    static Counts c;
+    return c;
+}
 
 RaycastHit2D PhysicsQueries::Linecast(Vector2 from, Vector2 to, int layerMask) const {
     RaycastHit2D result;
     if (!Finite(from) || !Finite(to)) return result;
-    const b2BroadPhase& bp = world_.GetContactManager().m_broadPhase;
-    const std::uint32_t mask = static_cast<std::uint32_t>(layerMask);
     const Vector2 d = to - from;
     const float length = d.Length();
     if (length * kMetersPerUnit < 1e-6f) {
@@ -97,37 +170,172 @@ RaycastHit2D PhysicsQueries::Linecast(Vector2 from, Vector2 to, int layerMask) c
         }
         return result;
     }
+    const std::uint32_t mask = static_cast<std::uint32_t>(layerMask);
+    Counts& n = counts();
+    if (g_mode == Mode::Walk) return LinecastWalk(from, to, mask);
+    if (g_mode == Mode::Checked) {
+        const RaycastHit2D walk = LinecastWalk(from, to, mask);
+        if (LinecastIndexed(from, to, mask, result)) {
+            ++n.answered;
+            if (!SameHit(result, walk)) ++n.differed;
+        } else {
+            ++n.walked;
+        }
+        return walk;
+    }
+    if (LinecastIndexed(from, to, mask, result)) {
+        ++n.answered;
+        return result;
+    }
+    ++n.walked;
+    return LinecastWalk(from, to, mask);
+}
+
+RaycastHit2D PhysicsQueries::LinecastWalk(Vector2 from, Vector2 to, std::uint32_t mask) const {
+    const b2BroadPhase& bp = world_.GetContactManager().m_broadPhase;
+    const Vector2 d = to - from;
+    const float length = d.Length();
     LineQuery q{&bp, mask, ToB2(from), ToB2(to) - ToB2(from)};
     b2RayCastInput input;
     input.p1 = ToB2(from);
     input.p2 = ToB2(to);
     input.maxFraction = 1.0f;
     bp.RayCast(&q, input);
-    if (!q.hit) return result;
-    result.collider = q.hit;
-    result.fraction = q.fraction;
-    result.distance = q.fraction * length;
-    if (q.inside) {
-        result.point = from;
-        result.normal = d * (-1.0f / length);
-    } else {
-        result.point = from + d * q.fraction;
-        result.normal = {q.normal.x, q.normal.y};
+    if (!q.hit) return {};
+    return MakeHit(from, d, length, q.hit, q.fraction, q.normal, q.inside);
+}
+
+bool PhysicsQueries::LinecastIndexed(Vector2 from, Vector2 to, std::uint32_t mask, RaycastHit2D& out) const {
+    // The walk's answer: the first shape it meets that holds the start; else the closest hit,
+    // the last one met among equals. Every shape the line can touch is looked at here, so
+    // when one shape holds the start, or one hit is the closest by a margin, and the walk is
+    // sure to meet that shape, the order does not matter.
+    const b2BroadPhase& bp = world_.GetContactManager().m_broadPhase;
+    const b2Vec2 p1 = ToB2(from), p2 = ToB2(to);
+    const b2Vec2 direction = p2 - p1;
+    b2RayCastInput input;
+    input.p1 = p1;
+    input.p2 = p2;
+    input.maxFraction = 1.0f;
+    b2AABB line;
+    line.lowerBound = b2Min(p1, p2);
+    line.upperBound = b2Max(p1, p2);
+    line = Grown(line, kSlack);
+    const FixtureEntry* inside = nullptr;
+    int insideCount = 0;
+    const FixtureEntry* best = nullptr;
+    int32 bestChild = 0;
+    float bestFraction = 0;
+    b2Vec2 bestNormal(0, 0);
+    bool tie = false;
+    index_.ForEach(mask, line, [&](const FixtureEntry& e) {
+        if (insideCount > 1) return;
+        const b2Transform& xf = e.fixture->GetBody()->GetTransform();
+        if (e.oneWay && b2Dot(direction, b2Mul(xf.q, e.up)) > 0) return;
+        const b2Shape* shape = e.QueryShape();
+        if (HasArea(shape) && shape->TestPoint(xf, p1)) {
+            ++insideCount;
+            inside = &e;
+            return;
+        }
+        for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+            b2RayCastOutput o;
+            if (!shape->RayCast(&o, input, xf, child)) continue;
+            if (!best || o.fraction < bestFraction) {
+                tie = best && bestFraction - o.fraction <= kTie;
+                best = &e;
+                bestChild = child;
+                bestFraction = o.fraction;
+                bestNormal = o.normal;
+            } else if (o.fraction - bestFraction <= kTie) {
+                tie = true;
+            }
+        }
+    });
+    const Vector2 d = to - from;
+    const float length = d.Length();
+    b2AABB fat;
+    if (insideCount > 1) return false;
+    if (insideCount == 1) {
+        // A cast starting on an edge stops the walk as well, before or after the shape.
+        if (best && bestFraction <= kTie) return false;
+        if (!FatBox(bp, *inside, 0, fat) || !WellInside(fat, p1)) return false;
+        out = MakeHit(from, d, length, inside->collider, 0, {}, true);
+        return true;
     }
-    return result;
+    if (!best) {
+        out = {};
+        return true;
+    }
+    if (tie || !FatBox(bp, *best, bestChild, fat) || !WellInside(fat, p1 + bestFraction * direction)) return false;
+    out = MakeHit(from, d, length, best->collider, bestFraction, bestNormal, false);
+    return true;
 }
 
 Collider2D* PhysicsQueries::OverlapCircle(Vector2 center, float radius, int layerMask) const {
     if (!Finite(center) || !std::isfinite(radius) || radius < 0) return nullptr;
+    const std::uint32_t mask = static_cast<std::uint32_t>(layerMask);
+    Counts& n = counts();
+    Collider2D* found = nullptr;
+    if (g_mode == Mode::Walk) return OverlapCircleWalk(center, radius, mask);
+    if (g_mode == Mode::Checked) {
+        Collider2D* walk = OverlapCircleWalk(center, radius, mask);
+        if (OverlapCircleIndexed(center, radius, mask, found)) {
+            ++n.answered;
+            if (found != walk) ++n.differed;
+        } else {
+            ++n.walked;
+        }
+        return walk;
+    }
+    if (OverlapCircleIndexed(center, radius, mask, found)) {
+        ++n.answered;
+        return found;
+    }
+    ++n.walked;
+    return OverlapCircleWalk(center, radius, mask);
+}
+
+Collider2D* PhysicsQueries::OverlapCircleWalk(Vector2 center, float radius, std::uint32_t mask) const {
     const b2BroadPhase& bp = world_.GetContactManager().m_broadPhase;
     b2CircleShape circle;
     circle.m_radius = radius * kMetersPerUnit;
-    ShapeQuery q{
-        &bp, static_cast<std::uint32_t>(layerMask), &circle, b2Transform(ToB2(center), b2Rot(0)), {}};
+    ShapeQuery q{&bp, mask, &circle, b2Transform(ToB2(center), b2Rot(0)), {}};
     b2AABB box;
     circle.ComputeAABB(&box, q.probeXf, 0);
     bp.Query(&q, box);
     return q.found;
+}
+
+bool PhysicsQueries::OverlapCircleIndexed(Vector2 center, float radius, std::uint32_t mask, Collider2D*& out) const {
+    // The walk answers with the first overlapping shape it meets: when every shape it can
+    // meet that overlaps belongs to one collider, that collider is its answer in any order.
+    // It meets exactly the shapes whose broad-phase box overlaps the circle's box.
+    const b2BroadPhase& bp = world_.GetContactManager().m_broadPhase;
+    b2CircleShape circle;
+    circle.m_radius = radius * kMetersPerUnit;
+    const b2Transform probeXf(ToB2(center), b2Rot(0));
+    b2AABB box;
+    circle.ComputeAABB(&box, probeXf, 0);
+    const b2AABB loose = Grown(box, kSlack);
+    Collider2D* found = nullptr;
+    bool several = false;
+    index_.ForEach(mask, loose, [&](const FixtureEntry& e) {
+        if (several) return;
+        const b2Transform& xf = e.fixture->GetBody()->GetTransform();
+        const b2Shape* shape = e.QueryShape();
+        for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+            b2AABB fat;
+            if (!FatBox(bp, e, child, fat) || !b2TestOverlap(fat, box)) continue;
+            if (!b2TestOverlap(&circle, 0, shape, child, probeXf, xf)) continue;
+            if (found && found != e.collider) several = true;
+            found = e.collider;
+            break;
+        }
+    });
+    if (several) return false;
+    out = found;
+    return true;
 }
 
 int PhysicsQueries::OverlapCircleAll(Vector2 center, float radius, int layerMask,

@@ -14,6 +14,10 @@ Rigidbody2D::~Rigidbody2D() {
     if (world_) world_->RemoveBody(*this);
 }
 
+void Rigidbody2D::LeaveSystemsForReuse() {
+    if (world_) world_->RemoveBody(*this);
+}
+
 void Rigidbody2D::Load(Fields& f) {
     if (f.Has("bodyType")) {
         std::string type;

@@ -34,6 +34,10 @@ struct FixtureEntry {
     // A one-way collider's fixture, and the collider's +y in body-local axes (its solid side).
     bool oneWay = false;
     b2Vec2 up{0, 1};
+    // Where the query index holds it, and its query outline's box in body-local axes.
+    int indexLayer = -1;
+    int indexSlot = -1;
+    b2AABB localBox{};
     const b2Shape* QueryShape() const { return hasNominal ? &nominal : fixture->GetShape(); }
 };
 

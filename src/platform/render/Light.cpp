@@ -11,6 +11,10 @@ Light::~Light() {
     if (system_) system_->Remove(*this);
 }
 
+void Light::LeaveSystemsForReuse() {
+    if (system_) system_->Remove(*this);
+}
+
 void Light::Load(Fields& f) {
     f.Read("color", color);
     f.Read("intensity", intensity);

@@ -21,8 +21,11 @@ public:
     float glow = 1;
 
     std::string_view TypeName() const override { return "Light"; }
+
+    using ReusableAs = Light; // destroyed copies are reset and reused
     void Load(Fields& f) override;
     void Awake() override;
+    void LeaveSystemsForReuse() override;
 
     // What this light adds at a world point: colour x intensity x a smooth falloff that
     // reaches 0 at `range`.

@@ -37,8 +37,11 @@ public:
     };
 
     std::string_view TypeName() const override { return "ParticleSystem"; }
+
+    using ReusableAs = ParticleSystem; // destroyed copies are reset and reused
     void Load(Fields& f) override;
     void OnEnable() override;
+    void ReserveForPlay() override;
     void Update() override;
 
     void Play();

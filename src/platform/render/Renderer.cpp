@@ -31,8 +31,19 @@ Renderer::~Renderer() {
     if (system_) system_->Remove(*this);
 }
 
+void Renderer::LeaveSystemsForReuse() {
+    if (system_) system_->Remove(*this);
+}
+
 void Renderer::Awake() {
     if (!system_ && Engine::HasCurrent()) RenderSystem::Ensure(Engine::Current()).Add(*this);
+}
+
+void Renderer::OnEnable() { ShapeChanged(); }
+void Renderer::OnDisable() { ShapeChanged(); }
+
+void Renderer::ShapeChanged() {
+    if (system_) system_->Changed(*this);
 }
 
 void Renderer::LoadRendererFields(Fields& f) {

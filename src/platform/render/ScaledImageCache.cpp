@@ -1,46 +1,125 @@
 #include "platform/render/ScaledImageCache.hpp"
 
 #include <SDL.h>
-#include <tuple>
+
+#include <algorithm>
 
 namespace lb {
 
-bool ScaledImageCache::Key::operator<(const Key& o) const {
-    return std::tie(texture, x, y, w, h, width, height) < std::tie(o.texture, o.x, o.y, o.w, o.h, o.width, o.height);
+namespace {
+constexpr int kShelfStep = 8; // shelf heights are multiples of this: close sizes share shelves
+constexpr std::size_t kMaxPages = ScaledImageCache::kMaxPixels / (std::uint64_t{ScaledImageCache::kPageSize} *
+                                                                  ScaledImageCache::kPageSize);
+constexpr std::uint64_t kPagePixels = std::uint64_t{ScaledImageCache::kPageSize} * ScaledImageCache::kPageSize;
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+} // namespace
+
+ScaledImageCache::ScaledImageCache(SDL_Renderer* renderer) : renderer_(renderer), slots_(kSlots) {
+    pages_.reserve(kMaxPages);
 }
 
 ScaledImageCache::~ScaledImageCache() {
-    for (auto& [key, e] : entries_)
-        if (e.scaled) SDL_DestroyTexture(e.scaled);
+    for (Slot& s : slots_)
+        if (s.own) SDL_DestroyTexture(s.own);
+    for (Page& p : pages_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
 }
 
-SDL_Texture* ScaledImageCache::Get(SDL_Texture* texture, int x, int y, int w, int h, int width, int height) {
-    if (!texture || w <= 0 || h <= 0 || width <= 0 || height <= 0) return nullptr;
-    const Key key{texture, x, y, w, h, width, height};
-    auto it = entries_.find(key);
-    if (it == entries_.end()) {
-        // First sight: remembered, not made.
-        entries_.emplace(key, Entry{nullptr, frame_, frame_, false});
-        return nullptr;
+std::size_t ScaledImageCache::Home(const Key& k) const {
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.texture);
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) h = Mix(h, static_cast<std::uint32_t>(v));
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h) & (kSlots - 1);
+}
+
+std::size_t ScaledImageCache::Find(const Key& k) const {
+    std::size_t i = Home(k);
+    while (slots_[i].used && !(slots_[i].key == k)) i = (i + 1) & (kSlots - 1);
+    return i;
+}
+
+void ScaledImageCache::Erase(std::size_t i) {
+    // Linear probing without tombstones: later members of the run move back into the hole
+    // unless that would put them before their home slot.
+    std::size_t j = i;
+    while (true) {
+        j = (j + 1) & (kSlots - 1);
+        if (!slots_[j].used) break;
+        const std::size_t k = Home(slots_[j].key);
+        const bool stays = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+        if (stays) continue;
+        slots_[i] = slots_[j];
+        i = j;
     }
-    Entry& e = it->second;
-    e.lastFrame = frame_;
-    if (e.scaled || e.failed || e.firstFrame == frame_) return e.scaled;
-    const std::uint64_t size = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    if (pixels_ + size > kMaxPixels) return nullptr;
-    e.scaled = Make(key);
-    e.failed = !e.scaled;
-    if (e.scaled) pixels_ += size;
-    return e.scaled;
+    slots_[i] = Slot{};
+    --count_;
 }
 
-SDL_Texture* ScaledImageCache::Make(const Key& k) {
+int ScaledImageCache::DrawKind(int blendMode, bool colourModulated, bool alphaModulated) {
+    return blendMode * 4 + (colourModulated ? 2 : 0) + (alphaModulated ? 1 : 0);
+}
+
+ScaledImageCache::Place ScaledImageCache::Get(SDL_Texture* texture, int x, int y, int w, int h, int width, int height,
+                                              int copyKind) {
+    if (!texture || w <= 0 || h <= 0 || width <= 0 || height <= 0) return {};
+    const Key key{texture, x, y, w, h, width, height};
+    const std::size_t i = Find(key);
+    Slot& s = slots_[i];
+    if (!s.used) {
+        // First sight: remembered, not made (unless the table is full: then not even that).
+        if (count_ >= kMaxRegions) return {};
+        s.used = true;
+        s.key = key;
+        s.firstFrame = s.lastFrame = frame_;
+        ++count_;
+        return {};
+    }
+    s.lastFrame = frame_;
+    if (s.own) return {s.own, 0, 0};
+    if (s.page >= 0) return {pages_[static_cast<std::size_t>(s.page)].texture, s.px, s.py};
+    if (s.failed || s.firstFrame == frame_) return {};
+    if (!Make(s, copyKind)) return {};
+    return s.own ? Place{s.own, 0, 0} : Place{pages_[static_cast<std::size_t>(s.page)].texture, s.px, s.py};
+}
+
+bool ScaledImageCache::Make(Slot& s, int kind) {
+    const Key& k = s.key;
     Uint32 format = 0;
-    if (SDL_QueryTexture(k.texture, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
-    SDL_Texture* scaled = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, k.width, k.height);
-    if (!scaled) return nullptr;
-    // Drawn once as a plain copy of the pixels (alpha included) into the new texture.
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (SDL_QueryTexture(k.texture, &format, nullptr, nullptr, nullptr) != 0) {
+        s.failed = true;
+        return false;
+    }
+    if (k.width > kPageSize || k.height > kPageSize) {
+        const std::uint64_t size = std::uint64_t(k.width) * std::uint64_t(k.height);
+        if (pixels_ + size > kMaxPixels) return false; // maybe later, when something is freed
+        SDL_Texture* own = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, k.width, k.height);
+        if (!own || !Draw(k, own, 0, 0)) {
+            if (own) SDL_DestroyTexture(own);
+            s.failed = true;
+            return false;
+        }
+        s.own = own;
+        pixels_ += size;
+        return true;
+    }
+    if (!Allocate(format, kind, k.width, k.height, s)) return false;
+    if (!Draw(k, pages_[static_cast<std::size_t>(s.page)].texture, s.px, s.py)) {
+        Release(s);
+        s.failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool ScaledImageCache::Draw(const Key& k, SDL_Texture* target, int x, int y) {
+    // Drawn once as a plain copy of the pixels (alpha included) into its place.
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_BlendMode blend;
     Uint8 r, g, b, a;
     SDL_GetTextureBlendMode(k.texture, &blend);
@@ -49,35 +128,143 @@ SDL_Texture* ScaledImageCache::Make(const Key& k) {
     SDL_SetTextureBlendMode(k.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(k.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(k.texture, 255);
-    bool ok = SDL_SetRenderTarget(renderer_, scaled) == 0;
+    bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
     if (ok) {
         const SDL_Rect src{k.x, k.y, k.w, k.h};
-        ok = SDL_RenderCopy(renderer_, k.texture, &src, nullptr) == 0;
-        SDL_SetRenderTarget(renderer_, target);
+        const SDL_Rect dst{x, y, k.width, k.height};
+        ok = SDL_RenderCopy(renderer_, k.texture, &src, &dst) == 0;
+        SDL_SetRenderTarget(renderer_, previous);
     }
     SDL_SetTextureBlendMode(k.texture, blend);
     SDL_SetTextureColorMod(k.texture, r, g, b);
     SDL_SetTextureAlphaMod(k.texture, a);
-    if (!ok) {
-        SDL_DestroyTexture(scaled);
-        return nullptr;
+    return ok;
+}
+
+bool ScaledImageCache::Allocate(std::uint32_t format, int kind, int w, int h, Slot& s) {
+    const int classH = (h + kShelfStep - 1) / kShelfStep * kShelfStep;
+    auto take = [&](std::size_t pi, int si, int x) {
+        s.page = static_cast<int>(pi);
+        s.shelf = si;
+        s.px = x;
+        s.py = pages_[pi].shelf[static_cast<std::size_t>(si)].y;
+    };
+    // A shelf of this height: room given back first, then its free end.
+    for (std::size_t pi = 0; pi < pages_.size(); ++pi) {
+        Page& p = pages_[pi];
+        if (p.format != format || p.kind != kind) continue;
+        for (int si = 0; si < p.shelves; ++si) {
+            Shelf& sh = p.shelf[static_cast<std::size_t>(si)];
+            if (sh.h != classH) continue;
+            for (int f = 0; f < sh.spans; ++f) {
+                Span& span = sh.free[static_cast<std::size_t>(f)];
+                if (span.w < w) continue;
+                take(pi, si, span.x);
+                span.x += w;
+                span.w -= w;
+                if (span.w == 0) {
+                    std::copy(sh.free.begin() + f + 1, sh.free.begin() + sh.spans, sh.free.begin() + f);
+                    --sh.spans;
+                }
+                return true;
+            }
+            if (sh.end + w <= kPageSize) {
+                take(pi, si, sh.end);
+                sh.end += w;
+                return true;
+            }
+        }
     }
-    return scaled;
+    // A new shelf below the others, on a new page if none has room.
+    auto open = [&](std::size_t pi) {
+        Page& p = pages_[pi];
+        if (p.format != format || p.kind != kind || p.top + classH > kPageSize || p.shelves == static_cast<int>(p.shelf.size()))
+            return false;
+        Shelf& sh = p.shelf[static_cast<std::size_t>(p.shelves)];
+        sh = Shelf{};
+        sh.y = p.top;
+        sh.h = classH;
+        sh.end = w;
+        p.top += classH;
+        take(pi, p.shelves++, 0);
+        return true;
+    };
+    for (std::size_t pi = 0; pi < pages_.size(); ++pi)
+        if (open(pi)) return true;
+    if (pages_.size() >= kMaxPages || pixels_ + kPagePixels > kMaxPixels) return false;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, kPageSize, kPageSize);
+    if (!t) return false;
+    pages_.push_back(Page{});
+    pages_.back().texture = t;
+    pages_.back().format = format;
+    pages_.back().kind = kind;
+    pixels_ += kPagePixels;
+    return open(pages_.size() - 1);
+}
+
+void ScaledImageCache::Release(Slot& s) {
+    if (s.own) {
+        SDL_DestroyTexture(s.own);
+        pixels_ -= std::uint64_t(s.key.width) * std::uint64_t(s.key.height);
+        s.own = nullptr;
+    }
+    if (s.page < 0) return;
+    Page& p = pages_[static_cast<std::size_t>(s.page)];
+    Shelf& sh = p.shelf[static_cast<std::size_t>(s.shelf)];
+    const int x = s.px, w = s.key.width;
+    s.page = s.shelf = -1;
+    if (x + w == sh.end) {
+        sh.end = x;
+    } else {
+        // Kept sorted and merged with its neighbours; with no span left to record it in,
+        // the room stays lost until the shelf empties from the end.
+        int at = 0;
+        while (at < sh.spans && sh.free[static_cast<std::size_t>(at)].x < x) ++at;
+        Span* prev = at > 0 ? &sh.free[static_cast<std::size_t>(at - 1)] : nullptr;
+        Span* next = at < sh.spans ? &sh.free[static_cast<std::size_t>(at)] : nullptr;
+        if (prev && prev->x + prev->w == x) {
+            prev->w += w;
+            if (next && prev->x + prev->w == next->x) {
+                prev->w += next->w;
+                std::copy(sh.free.begin() + at + 1, sh.free.begin() + sh.spans, sh.free.begin() + at);
+                --sh.spans;
+            }
+        } else if (next && x + w == next->x) {
+            next->x = x;
+            next->w += w;
+        } else if (sh.spans < static_cast<int>(sh.free.size())) {
+            std::copy_backward(sh.free.begin() + at, sh.free.begin() + sh.spans, sh.free.begin() + sh.spans + 1);
+            sh.free[static_cast<std::size_t>(at)] = Span{x, w};
+            ++sh.spans;
+        }
+    }
+    // A free span that reaches the free end joins it.
+    while (sh.spans > 0) {
+        const Span& last = sh.free[static_cast<std::size_t>(sh.spans - 1)];
+        if (last.x + last.w != sh.end) break;
+        sh.end = last.x;
+        --sh.spans;
+    }
+    // Empty shelves at the bottom of the page give their rows back.
+    while (p.shelves > 0) {
+        const Shelf& bottom = p.shelf[static_cast<std::size_t>(p.shelves - 1)];
+        if (bottom.end != 0) break;
+        p.top = bottom.y;
+        --p.shelves;
+    }
 }
 
 void ScaledImageCache::EndFrame() {
     ++frame_;
     if (frame_ % 30 != 0) return; // a sweep now and then is enough
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastFrame <= kKeepFrames) {
-            ++it;
+    for (std::size_t i = 0; i < kSlots;) {
+        Slot& s = slots_[i];
+        if (!s.used || frame_ - s.lastFrame <= kKeepFrames) {
+            ++i;
             continue;
         }
-        if (it->second.scaled) {
-            SDL_DestroyTexture(it->second.scaled);
-            pixels_ -= static_cast<std::uint64_t>(it->first.width) * static_cast<std::uint64_t>(it->first.height);
-        }
-        it = entries_.erase(it);
+        Release(s);
+        Erase(i); // a later member of the run may have moved here: look at i again
     }
 }
 

@@ -3,14 +3,19 @@
 // at its own size with fast blitters, but a scaled and blended copy goes through a slow
 // general one, several times the cost (a full-screen background: about 6 ms against 1).
 // Nearly everything in a frame is drawn at the same size frame after frame (tiles at the
-// camera's zoom, backgrounds, HUD images), so each such region is scaled once into a
-// texture of exactly its drawn size and copied from there.
+// camera's zoom, backgrounds, HUD images), so each such region is scaled once and copied
+// from there.
 //
 // A region is made on the second frame that asks for it, so a size seen once (an object
 // being scaled by an animation) costs nothing; regions unused for a while are freed, and
-// the whole stays under a pixel budget. Engine code only.
+// the whole stays under a pixel budget. Regions live on shared pages (large textures of
+// the source's pixel format, packed in shelves), so a region seen for the first time in
+// play makes no texture; only one larger than a page gets a texture of its own. The
+// regions are remembered in a table of fixed size: a new size seen in play allocates
+// nothing either. Engine code only.
+#include <array>
 #include <cstdint>
-#include <map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -19,39 +24,94 @@ namespace lb {
 
 class ScaledImageCache {
 public:
-    explicit ScaledImageCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit ScaledImageCache(SDL_Renderer* renderer);
     ~ScaledImageCache();
     ScaledImageCache(const ScaledImageCache&) = delete;
     ScaledImageCache& operator=(const ScaledImageCache&) = delete;
 
-    // The pixels (x, y, w, h) of `texture` scaled to exactly `width` x `height`, or null
-    // while it is not worth making (first sight, over budget, a failure). `texture` must live
-    // as long as this cache (atlas textures of the same renderer).
-    SDL_Texture* Get(SDL_Texture* texture, int x, int y, int w, int h, int width, int height);
+    // Where a region's scaled pixels are: `width` x `height` pixels at (x, y) of `texture`.
+    struct Place {
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0;
+        explicit operator bool() const { return texture != nullptr; }
+    };
+    // The pixels (x, y, w, h) of `texture` scaled to exactly `width` x `height`, or an empty
+    // place while it is not worth making (first sight, no room, a failure). `texture` must
+    // live as long as this cache (atlas textures of the same renderer).
+    //
+    // `copyKind` (DrawKind) says how the caller copies from the place. Each time a texture is
+    // copied with another blend mode, or with colour or alpha modulation switched on or off,
+    // SDL rebuilds its blitter for it (an allocation each time), so regions drawn alike
+    // share pages and the others get pages of their own.
+    Place Get(SDL_Texture* texture, int x, int y, int w, int h, int width, int height, int copyKind = 0);
+    // The kind of copy made with this blend mode (an SDL_BlendMode) and modulation.
+    static int DrawKind(int blendMode, bool colourModulated, bool alphaModulated);
     // Once per drawn frame: frees what was not used lately.
     void EndFrame();
 
-    std::size_t regions() const { return entries_.size(); }
+    // Regions remembered (made or seen once), pages made, pixels held by pages and regions
+    // of their own.
+    std::size_t regions() const { return count_; }
+    std::size_t pages() const { return pages_.size(); }
     std::uint64_t pixels() const { return pixels_; }
 
     static constexpr std::uint64_t kMaxPixels = 8u << 20; // 32 MB of 32-bit pixels
     static constexpr std::uint64_t kKeepFrames = 120;     // two seconds unused
+    static constexpr int kPageSize = 512;
+    // Regions remembered at once; a first sight beyond that is simply not remembered (it is
+    // drawn the slow way) until a sweep frees room. Far more than a level shows in two
+    // seconds, animated sizes included.
+    static constexpr std::size_t kSlots = 4096;
+    static constexpr std::size_t kMaxRegions = kSlots * 3 / 4; // keeps probe runs short
 
 private:
     struct Key {
-        SDL_Texture* texture;
-        int x, y, w, h, width, height;
-        bool operator<(const Key& o) const;
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, w = 0, h = 0, width = 0, height = 0;
+        bool operator==(const Key&) const = default;
     };
-    struct Entry {
-        SDL_Texture* scaled = nullptr;
-        std::uint64_t firstFrame = 0, lastFrame = 0;
+    struct Slot {
+        Key key;
+        bool used = false;
         bool failed = false;
+        SDL_Texture* own = nullptr; // a region larger than a page
+        int page = -1, shelf = -1;  // on a page: where
+        int px = 0, py = 0;
+        std::uint64_t firstFrame = 0, lastFrame = 0;
+        bool made() const { return own || page >= 0; }
     };
-    SDL_Texture* Make(const Key& k);
+    // A strip of a page holding regions of one height class side by side. Room given back
+    // in its middle is kept as free spans for later regions.
+    struct Span {
+        int x = 0, w = 0;
+    };
+    struct Shelf {
+        int y = 0, h = 0;
+        int end = 0; // everything right of it is free
+        int spans = 0;
+        std::array<Span, 32> free{};
+    };
+    struct Page {
+        SDL_Texture* texture = nullptr;
+        std::uint32_t format = 0;
+        int kind = 0;
+        int top = 0; // below the last shelf
+        int shelves = 0;
+        std::array<Shelf, kPageSize / 8> shelf{};
+    };
+
+    std::size_t Home(const Key& k) const;
+    std::size_t Find(const Key& k) const; // its slot, or the empty slot where it would go
+    void Erase(std::size_t i);
+    bool Make(Slot& s, int kind);
+    bool Allocate(std::uint32_t format, int kind, int w, int h, Slot& s);
+    void Release(Slot& s);
+    bool Draw(const Key& k, SDL_Texture* target, int x, int y);
 
     SDL_Renderer* renderer_;
-    std::map<Key, Entry> entries_;
+    std::vector<Slot> slots_;
+    std::vector<Page> pages_;
+    std::size_t count_ = 0;
     std::uint64_t frame_ = 1;
     std::uint64_t pixels_ = 0;
 };

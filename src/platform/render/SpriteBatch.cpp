@@ -105,22 +105,26 @@ bool SpriteBatch::CopyScaled(SDL_Texture* texture, Blend blend, const Vertex (&v
     }
     const int rw = static_cast<int>(std::lround(r.drawnW)), rh = static_cast<int>(std::lround(r.drawnH));
     if (r.w <= 0 || r.h <= 0 || rw < dw || rh < dh) return false;
-    SDL_Texture* scaled = cache_->Get(texture, r.x, r.y, r.w, r.h, rw, rh);
-    if (!scaled) return false;
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    const unsigned char cr = Byte(v[0].color.r), cg = Byte(v[0].color.g), cb = Byte(v[0].color.b);
+    const unsigned char a = Byte(v[0].color.a);
+    const bool opaque = blend == Blend::Alpha && a == 255 && !SDL_ISPIXELFORMAT_ALPHA(format);
+    const SDL_BlendMode mode = blend == Blend::Additive ? SDL_BLENDMODE_ADD
+                               : opaque                 ? SDL_BLENDMODE_NONE
+                                                        : SDL_BLENDMODE_BLEND;
+    const int kind = ScaledImageCache::DrawKind(mode, (cr & cg & cb) != 255, a != 255);
+    const ScaledImageCache::Place place = cache_->Get(texture, r.x, r.y, r.w, r.h, rw, rh, kind);
+    if (!place) return false;
+    SDL_Texture* scaled = place.texture;
     // The piece of the scaled image, exactly as large as the copy so SDL blits it 1:1.
     const int px = std::clamp(static_cast<int>(std::lround((sx - static_cast<float>(r.x)) * static_cast<float>(rw) / static_cast<float>(r.w))), 0, rw - dw);
     const int py = std::clamp(static_cast<int>(std::lround((sy - static_cast<float>(r.y)) * static_cast<float>(rh) / static_cast<float>(r.h))), 0, rh - dh);
     Flush(); // what was queued before draws first
-    Uint32 format = 0;
-    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-    const unsigned char a = Byte(v[0].color.a);
-    const bool opaque = blend == Blend::Alpha && a == 255 && !SDL_ISPIXELFORMAT_ALPHA(format);
-    SDL_SetTextureBlendMode(scaled, blend == Blend::Additive ? SDL_BLENDMODE_ADD
-                                    : opaque                 ? SDL_BLENDMODE_NONE
-                                                             : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(scaled, Byte(v[0].color.r), Byte(v[0].color.g), Byte(v[0].color.b));
+    SDL_SetTextureBlendMode(scaled, mode);
+    SDL_SetTextureColorMod(scaled, cr, cg, cb);
     SDL_SetTextureAlphaMod(scaled, a);
-    const SDL_Rect src{px, py, dw, dh};
+    const SDL_Rect src{place.x + px, place.y + py, dw, dh};
     const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), dw, dh};
     SDL_RenderCopy(renderer_, scaled, &src, &dst);
     ++quads_;

@@ -16,6 +16,8 @@ public:
     bool flipX = false, flipY = false;
 
     std::string_view TypeName() const override { return "SpriteRenderer"; }
+
+    using ReusableAs = SpriteRenderer; // destroyed copies are reset and reused
     void Load(Fields& f) override;
 
     bool WorldBounds(WorldRect& out) const override;

@@ -200,6 +200,21 @@ void Text::Load(Fields& f) {
     f.Read("bold", bold);
     f.Read("font", font);
     f.Read("lineSpacing", lineSpacing);
+    // Made with the object, not at its first draw: a panel shown in play lays its texts out
+    // into room it already has.
+    EnsureCache();
+}
+
+Text::Cache& Text::EnsureCache() {
+    if (!cache_) cache_ = std::make_shared<Cache>();
+    Cache& c = *cache_;
+    // A glyph per byte at most; a counter or a name that grows a little still fits.
+    const std::size_t room = std::max<std::size_t>(text.size(), 32);
+    if (c.quads.capacity() < room) c.quads.reserve(room);
+    if (c.text.capacity() < room) c.text.reserve(room);
+    c.lines.reserve(8);
+    c.lineWidths.reserve(8);
+    return c;
 }
 
 void Text::OnDestroy() { cache_.reset(); }
@@ -238,8 +253,7 @@ void Text::Draw(UiPainter& painter) {
     if (!r || !f) return;
     const int wrapWidth = wrap ? static_cast<int>(std::floor(LayoutRectOf(gameObject()).w + 0.5f)) : 0;
 
-    if (!cache_) cache_ = std::make_shared<Cache>();
-    Cache& c = *cache_;
+    Cache& c = cache_ ? *cache_ : EnsureCache();
     const bool stale = c.renderer != r || c.generation != UiPainter::generation() || c.text != text ||
                        c.font != font || c.size != fontSize || c.bold != bold || c.wrapWidth != wrapWidth ||
                        c.lineSpacing != lineSpacing || c.column != Column(alignment);
@@ -281,6 +295,13 @@ void Text::Draw(UiPainter& painter) {
                              static_cast<float>(q.w) * k, static_cast<float>(q.h) * k};
         painter.DrawTexturePart(c.atlas->page(q.page), q.sx, q.sy, q.w, q.h, dst, tint);
     }
+}
+
+void Text::PrepareGlyphs(void* renderer) const {
+    GlyphAtlas* atlas = GlyphAtlas::For(static_cast<SDL_Renderer*>(renderer), Font());
+    if (!atlas) return;
+    atlas->Prepare(GlyphAtlas::CommonLetters());
+    atlas->Prepare(text);
 }
 
 void Text::LayOut(Cache& c, void* font, int wrapWidth) {

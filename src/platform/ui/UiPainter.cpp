@@ -121,13 +121,19 @@ void UiPainter::DrawSprite(const Sprite& sprite, const ScreenRect& full, Color c
         const auto px = [](float v) { return static_cast<int>(std::lround(v)); };
         const int x0 = px(full.x), y0 = px(full.y);
         const int w = px(full.x + full.w) - x0, h = px(full.y + full.h) - y0;
-        if (SDL_Texture* scaled = w > 0 && h > 0 ? cache->Get(t, sprite.x, sprite.y, sprite.w, sprite.h, w, h) : nullptr) {
+        const ScaledImageCache::Place place =
+            w > 0 && h > 0 ? cache->Get(t, sprite.x, sprite.y, sprite.w, sprite.h, w, h,
+                                        ScaledImageCache::DrawKind(SDL_BLENDMODE_BLEND,
+                                                                   (Byte(c.r) & Byte(c.g) & Byte(c.b)) != 255,
+                                                                   Byte(c.a) != 255))
+                           : ScaledImageCache::Place{};
+        if (SDL_Texture* scaled = place.texture) {
             const int sx0 = std::clamp(px(dst.x) - x0, 0, w), sx1 = std::clamp(px(dst.x + dst.w) - x0, 0, w);
             const int sy0 = std::clamp(px(dst.y) - y0, 0, h), sy1 = std::clamp(px(dst.y + dst.h) - y0, 0, h);
             if (sx1 <= sx0 || sy1 <= sy0) return;
             SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
             Modulate(scaled, c);
-            const SDL_Rect part{sx0, sy0, sx1 - sx0, sy1 - sy0};
+            const SDL_Rect part{place.x + sx0, place.y + sy0, sx1 - sx0, sy1 - sy0};
             const SDL_Rect d{x0 + sx0, y0 + sy0, sx1 - sx0, sy1 - sy0};
             SDL_RenderCopy(renderer_, scaled, &part, &d);
             return;

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 using namespace lb;
 
@@ -394,6 +395,139 @@ TEST_F(AnimFixture, LayersKeepTheirOwnStates) {
     EXPECT_EQ(anim->CurrentStateName(1), "Aim");
     ExpectNear(arm->localPosition(), {0.5f, 0, 0});
     EXPECT_NEAR(arm->localRotation().ZAngle(), 30, 1e-3f);
+}
+
+// ---- Samples kept between frames ----
+
+// Five position keys and three sprite frames over one second.
+const char* kKeysController = R"({
+  "clips": {"Walk": {"length": 1, "loop": true, "tracks": [
+      {"path": "Arm", "property": "localPosition", "keys": [{"time": 0, "value": [0, 0]}, {"time": 0.25, "value": [4, 1]},
+        {"time": 0.5, "value": [4, 1]}, {"time": 0.75, "value": [-2, 3]}, {"time": 1, "value": [0, 0]}]},
+      {"path": "Arm/Hand", "property": "sprite", "keys": [{"time": 0, "sprite": "Test/Sheet:a"},
+        {"time": 0.4, "sprite": "Test/Sheet:b"}, {"time": 0.8, "sprite": "Test/Sheet:a"}]}]}},
+  "layers": [{"states": [{"name": "Walk", "clip": "Walk"}]}]
+})";
+
+struct TimeJump {
+    const char* label;
+    std::vector<float> steps; // seconds per Evaluate; a negative speed runs them backwards
+    float speed;
+};
+
+void PrintTo(const TimeJump& c, std::ostream* os) { *os << c.label; }
+
+class AnimKeysKept : public AnimFixture, public ::testing::WithParamInterface<TimeJump> {};
+
+// Whatever way time got there (forward, back, wrapped round a loop), the pose is the one a
+// fresh animator shows at the same clip time.
+TEST_P(AnimKeysKept, PoseIsTheSameAsAFreshAnimatorAtTheSameTime) {
+    const TimeJump& c = GetParam();
+    Use(kKeysController);
+    anim->speed = c.speed;
+    float total = 0;
+    for (float s : c.steps) {
+        anim->Evaluate(s);
+        total += s * c.speed;
+    }
+    const Vector3 pos = arm->localPosition();
+    const SpriteRef sprite = hand->sprite;
+
+    GameObject* other = scene->CreateObject("Other");
+    Transform* otherArm = &scene->CreateObject("Arm", &other->transform())->transform();
+    SpriteRenderer* otherHand = scene->CreateObject("Hand", otherArm)->AddComponent<SpriteRenderer>();
+    Animator* fresh = other->AddComponent<Animator>();
+    fresh->SetController(anim->controller());
+    fresh->Evaluate(total);
+    EXPECT_EQ(pos, otherArm->localPosition()) << c.label;
+    EXPECT_EQ(sprite, otherHand->sprite) << c.label;
+    EXPECT_TRUE(sprite) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnimSamples, AnimKeysKept,
+    ::testing::Values(TimeJump{"forward through every key", {0.1f, 0.2f, 0.2f, 0.1f, 0.15f}, 1},
+                      TimeJump{"round the loop into an early key", {0.3f, 0.4f, 0.4f}, 1},
+                      TimeJump{"exactly onto keys", {0.25f, 0.25f, 0.25f}, 1},
+                      TimeJump{"backwards", {0.9f, -0.3f, -0.3f, -0.2f}, 1},
+                      TimeJump{"played in reverse", {0.1f, 0.2f, 0.3f}, -1}),
+    [](const ::testing::TestParamInfo<TimeJump>& info) {
+        std::string n = info.param.label;
+        std::replace_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        return n;
+    });
+
+TEST_F(AnimFixture, AHeldOrConstantPoseStillPutsBackWhatGameCodeMoved) {
+    Use(R"({"clips": {
+              "Hold": {"length": 1, "tracks": [
+                {"path": "Arm", "property": "localPosition", "keys": [{"time": 0, "value": [3, 0]}, {"time": 1, "value": [3, 0]}]},
+                {"path": "Arm/Hand", "property": "sprite", "keys": [{"time": 0, "sprite": "Test/Sheet:b"}]}]},
+              "Grow": {"length": 0.5, "loop": false, "tracks": [
+                {"path": "Arm", "property": "localScale", "keys": [{"time": 0, "value": [1, 1]}, {"time": 0.5, "value": [2, 3]}]},
+                {"path": "Arm", "property": "localRotation", "keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 40}]}]}},
+            "layers": [{"states": [{"name": "Hold", "clip": "Hold"}, {"name": "Grow", "clip": "Grow"}]}]})");
+    const auto sheet = Resources::LoadAllSprites("Test/Sheet");
+    ASSERT_EQ(sheet.size(), 2u);
+    anim->Evaluate(0.1f);
+    ExpectNear(arm->localPosition(), {3, 0, 0});
+    arm->SetLocalPosition({7, 7, 0});
+    hand->sprite = sheet[0];
+    anim->Evaluate(0.1f);
+    ExpectNear(arm->localPosition(), {3, 0, 0});
+    EXPECT_EQ(hand->sprite, sheet[1]);
+
+    anim->Play("Grow");
+    anim->Evaluate(2); // held at its last key from now on
+    anim->Evaluate(0.1f);
+    arm->SetLocalScale({1, 1, 1});
+    arm->SetLocalRotation(Quaternion::Identity());
+    anim->Evaluate(0.1f);
+    ExpectNear(arm->localScale(), {2, 3, 1});
+    EXPECT_NEAR(arm->localRotation().ZAngle(), 40, 1e-3f);
+    engine.time().SetTimeScale(0); // paused: the same time again
+    arm->SetLocalScale({5, 5, 1});
+    Frames(1);
+    ExpectNear(arm->localScale(), {2, 3, 1});
+}
+
+TEST_F(AnimFixture, KeptParametersActAsTheirNamesAcrossControllers) {
+    const AnimParam speedX("speedX"), grounded("grounded"), ghost("ghost");
+    Use(R"({"parameters": [{"name": "grounded", "type": "bool"}, {"name": "speedX", "type": "float", "default": 0.5}],
+            "layers": [{"states": [{"name": "A"}]}]})");
+    EXPECT_FLOAT_EQ(anim->GetFloat(speedX), 0.5f);
+    anim->SetFloat(speedX, 2);
+    anim->SetBool(grounded, true);
+    EXPECT_FLOAT_EQ(anim->GetFloat("speedX"), 2);
+    EXPECT_TRUE(anim->GetBool("grounded"));
+    anim->SetBool("grounded", false);
+    EXPECT_FALSE(anim->GetBool(grounded));
+
+    // Another controller with the parameters in another order: the kept ones find theirs.
+    Use(R"({"parameters": [{"name": "speedX", "type": "float"}, {"name": "extra", "type": "int"},
+                           {"name": "grounded", "type": "bool", "default": true}],
+            "layers": [{"states": [{"name": "A"}]}]})");
+    EXPECT_TRUE(anim->GetBool(grounded));
+    anim->SetFloat(speedX, 4);
+    EXPECT_FLOAT_EQ(anim->GetFloat("speedX"), 4);
+    EXPECT_EQ(anim->GetInteger("extra"), 0);
+
+    // Missing or of another kind: ignored, one line per name as by name.
+    Log::StartCapture();
+    anim->SetBool(ghost, true);
+    anim->SetBool(ghost, true);
+    EXPECT_FALSE(anim->GetBool(ghost));
+    anim->SetBool(speedX, true);
+    EXPECT_FLOAT_EQ(anim->GetFloat(speedX), 4);
+    const auto lines = Log::StopCapture();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("\"ghost\""), std::string::npos);
+    EXPECT_NE(lines[1].find("\"speedX\" is a float"), std::string::npos);
+
+    anim->SetController(nullptr); // inert
+    Log::StartCapture();
+    anim->SetFloat(speedX, 1);
+    EXPECT_FLOAT_EQ(anim->GetFloat(speedX), 0);
+    Log::StopCapture();
 }
 
 // ---- Controller files ----

@@ -1,0 +1,201 @@
+// Images kept at their drawn size: where they are made, what they hold, how room on the
+// shared pages and in the table of regions comes back.
+#include "platform/render/ScaledImageCache.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+#include <vector>
+
+using namespace lb;
+
+namespace {
+
+class ScaledImages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface_, nullptr);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr);
+        // A source atlas whose every pixel differs from its neighbours, alpha included.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                    SDL_MapRGBA(s->format, static_cast<Uint8>(x * 4), static_cast<Uint8>(y * 4),
+                                static_cast<Uint8>((x * y) & 255), static_cast<Uint8>(128 + x + y));
+        source_ = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        ASSERT_NE(source_, nullptr);
+        SDL_SetTextureBlendMode(source_, SDL_BLENDMODE_BLEND);
+        cache_ = std::make_unique<ScaledImageCache>(renderer_);
+    }
+    void TearDown() override {
+        cache_.reset();
+        SDL_DestroyTexture(source_);
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+
+    // Asked for this frame twice, made on the next one (as the game asks: every frame).
+    ScaledImageCache::Place Made(int x, int y, int w, int h, int width, int height, int kind = 0) {
+        cache_->Get(source_, x, y, w, h, width, height, kind);
+        cache_->EndFrame();
+        return cache_->Get(source_, x, y, w, h, width, height, kind);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) cache_->EndFrame();
+    }
+    // The pixels of a texture's rectangle.
+    std::vector<Uint32> Pixels(SDL_Texture* t, int x, int y, int w, int h) {
+        std::vector<Uint32> px(static_cast<std::size_t>(w * h));
+        SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, t);
+        const SDL_Rect r{x, y, w, h};
+        SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
+        SDL_SetRenderTarget(renderer_, before);
+        return px;
+    }
+    // The region scaled on its own, as a texture of exactly the drawn size.
+    std::vector<Uint32> Reference(int x, int y, int w, int h, int width, int height) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        SDL_SetTextureBlendMode(source_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderTarget(renderer_, t);
+        const SDL_Rect src{x, y, w, h};
+        SDL_RenderCopy(renderer_, source_, &src, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetTextureBlendMode(source_, SDL_BLENDMODE_BLEND);
+        auto px = Pixels(t, 0, 0, width, height);
+        SDL_DestroyTexture(t);
+        return px;
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* source_ = nullptr;
+    std::unique_ptr<ScaledImageCache> cache_;
+};
+
+TEST_F(ScaledImages, ARegionIsMadeOnItsSecondFrameHoldingExactlyTheScaledPixels) {
+    struct Case {
+        int x, y, w, h, width, height;
+    };
+    // Enlarged, shrunk, odd sizes, and one larger than a page (a texture of its own).
+    for (const Case c : {Case{0, 0, 8, 8, 17, 9}, Case{10, 20, 30, 12, 30, 12}, Case{5, 5, 40, 40, 23, 61},
+                         Case{0, 0, 64, 64, ScaledImageCache::kPageSize + 20, 70}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        EXPECT_FALSE(cache_->Get(source_, c.x, c.y, c.w, c.h, c.width, c.height));
+        EXPECT_FALSE(cache_->Get(source_, c.x, c.y, c.w, c.h, c.width, c.height)) << "same frame: still not made";
+        cache_->EndFrame();
+        const ScaledImageCache::Place p = cache_->Get(source_, c.x, c.y, c.w, c.h, c.width, c.height);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(Pixels(p.texture, p.x, p.y, c.width, c.height), Reference(c.x, c.y, c.w, c.h, c.width, c.height));
+        // The source keeps the way it is drawn.
+        SDL_BlendMode mode;
+        SDL_GetTextureBlendMode(source_, &mode);
+        EXPECT_EQ(mode, SDL_BLENDMODE_BLEND);
+    }
+}
+
+TEST_F(ScaledImages, RegionsShareAPageAndRoomGivenBackIsUsedAgain) {
+    // 40 tiles at one size: one page, side by side, none overlapping.
+    std::set<std::tuple<SDL_Texture*, int, int>> first;
+    for (int i = 0; i < 40; ++i) {
+        const auto p = Made(i, 0, 8, 8, 48, 48);
+        ASSERT_TRUE(p);
+        first.insert({p.texture, p.x, p.y});
+    }
+    EXPECT_EQ(first.size(), 40u);
+    EXPECT_EQ(cache_->pages(), 1u);
+    // Unused for longer than they are kept: gone, and 40 other tiles of that size take the
+    // same places instead of another page.
+    Frames(static_cast<int>(ScaledImageCache::kKeepFrames) + 31);
+    EXPECT_EQ(cache_->regions(), 0u);
+    std::set<std::tuple<SDL_Texture*, int, int>> second;
+    for (int i = 0; i < 40; ++i) {
+        const auto p = Made(i, 8, 8, 8, 48, 48);
+        ASSERT_TRUE(p);
+        second.insert({p.texture, p.x, p.y});
+    }
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(cache_->pages(), 1u);
+}
+
+TEST_F(ScaledImages, RoomFreedInTheMiddleOfAShelfIsTakenByTheNextRegion) {
+    const auto a = Made(0, 0, 8, 8, 30, 20), b = Made(1, 0, 8, 8, 30, 20), c = Made(2, 0, 8, 8, 30, 20);
+    ASSERT_TRUE(a && b && c);
+    // a and c stay in use, b is left alone until it is swept away.
+    for (int i = 0; i < static_cast<int>(ScaledImageCache::kKeepFrames) + 31; ++i) {
+        cache_->Get(source_, 0, 0, 8, 8, 30, 20);
+        cache_->Get(source_, 2, 0, 8, 8, 30, 20);
+        cache_->EndFrame();
+    }
+    EXPECT_EQ(cache_->regions(), 2u);
+    // A narrower region of the same height class lands in b's place; a and c never moved.
+    const auto d = Made(3, 0, 8, 8, 25, 18);
+    EXPECT_EQ(std::tie(d.texture, d.x, d.y), std::tie(b.texture, b.x, b.y));
+    const auto a2 = cache_->Get(source_, 0, 0, 8, 8, 30, 20), c2 = cache_->Get(source_, 2, 0, 8, 8, 30, 20);
+    EXPECT_EQ(std::tie(a2.x, a2.y), std::tie(a.x, a.y));
+    EXPECT_EQ(std::tie(c2.x, c2.y), std::tie(c.x, c.y));
+    EXPECT_EQ(Pixels(d.texture, d.x, d.y, 25, 18), Reference(3, 0, 8, 8, 25, 18));
+}
+
+TEST_F(ScaledImages, RegionsCopiedInAnotherWayGetAPageOfTheirOwn) {
+    const int plain = ScaledImageCache::DrawKind(SDL_BLENDMODE_BLEND, false, false);
+    const int tinted = ScaledImageCache::DrawKind(SDL_BLENDMODE_BLEND, true, false);
+    const int added = ScaledImageCache::DrawKind(SDL_BLENDMODE_ADD, false, true);
+    EXPECT_NE(plain, tinted);
+    EXPECT_NE(tinted, added);
+    const auto a = Made(0, 0, 8, 8, 16, 16, plain), b = Made(1, 0, 8, 8, 16, 16, plain);
+    const auto c = Made(2, 0, 8, 8, 16, 16, tinted), d = Made(3, 0, 8, 8, 16, 16, added);
+    EXPECT_EQ(a.texture, b.texture);
+    EXPECT_NE(a.texture, c.texture);
+    EXPECT_NE(c.texture, d.texture);
+    EXPECT_EQ(cache_->pages(), 3u);
+}
+
+TEST_F(ScaledImages, ANewSizeEveryFrameNeitherOutgrowsTheTableNorHidesTheSteadyRegions) {
+    // An object scaled by an animation for a long while, beside a few steady tiles.
+    std::vector<ScaledImageCache::Place> steady(8);
+    for (int frame = 0; frame < 20000; ++frame) {
+        cache_->Get(source_, 0, 0, 16, 16, 20 + frame % 997, 20 + frame / 997);
+        for (int t = 0; t < 8; ++t) {
+            const auto p = cache_->Get(source_, t * 8, 32, 8, 8, 40, 40);
+            if (frame == 1) steady[static_cast<std::size_t>(t)] = p;
+            else if (frame > 1) {
+                ASSERT_TRUE(p) << "tile " << t << " at frame " << frame;
+                ASSERT_EQ(std::tie(p.texture, p.x, p.y),
+                          std::tie(steady[static_cast<std::size_t>(t)].texture, steady[static_cast<std::size_t>(t)].x,
+                                   steady[static_cast<std::size_t>(t)].y))
+                    << "tile " << t << " was made again at frame " << frame;
+            }
+        }
+        ASSERT_LE(cache_->regions(), ScaledImageCache::kMaxRegions);
+        cache_->EndFrame();
+    }
+    // Sizes seen once were never made.
+    EXPECT_EQ(cache_->pages(), 1u);
+    // Once the animation stops, the sweeps leave only the tiles.
+    Frames(static_cast<int>(ScaledImageCache::kKeepFrames) + 31);
+    EXPECT_EQ(cache_->regions(), 0u);
+}
+
+TEST_F(ScaledImages, ThePixelBudgetHolds) {
+    // Regions of a page each: pages stop at the budget, and what does not fit is drawn the
+    // slow way (an empty place) rather than over it.
+    int made = 0, refused = 0;
+    for (int i = 0; i < 64; ++i) {
+        const auto p = Made(i % 32, i / 32, 8, 8, ScaledImageCache::kPageSize, ScaledImageCache::kPageSize / 2 + 1);
+        (p ? made : refused)++;
+        ASSERT_LE(cache_->pixels(), ScaledImageCache::kMaxPixels);
+    }
+    EXPECT_GT(made, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(cache_->pixels(), cache_->pages() * std::uint64_t{ScaledImageCache::kPageSize} * ScaledImageCache::kPageSize);
+}
+
+} // namespace
