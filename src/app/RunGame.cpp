@@ -186,6 +186,7 @@ int Run(const CommandLine& cl, std::ostream& out, std::ostream& err, const Frame
     auto lastPresent = last;
     std::uint64_t ran = 0, afterReplay = 0;
     int status = 0;
+    engine.MeasureFrameCost(!cl.frameTimes.empty());
     while (!(cl.frames && ran >= *cl.frames) && !app.quitRequested()) {
         float dt = fixedFrame;
         if (!cl.headless) {

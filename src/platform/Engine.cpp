@@ -134,7 +134,7 @@ void Engine::RunPendingStarts() {
 
 void Engine::Frame(float unscaledDelta) {
     using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
+    const Clock::time_point start = measureCost_ ? Clock::now() : Clock::time_point{};
     input_.BeginFrame();
 
     time_.unscaledDeltaTime_ = unscaledDelta;
@@ -163,12 +163,14 @@ void Engine::Frame(float unscaledDelta) {
     routines_.ResumeFrame();
 
     ForEachHook(kLateUpdateHook, [](Behaviour& b) { b.LateUpdate(); });
-    const auto updated = Clock::now();
+    const Clock::time_point updated = measureCost_ ? Clock::now() : Clock::time_point{};
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Present();
-    const auto drawn = Clock::now();
-    cost_.updateMs = std::chrono::duration<double, std::milli>(updated - start).count();
-    cost_.drawMs = std::chrono::duration<double, std::milli>(drawn - updated).count();
+    if (measureCost_) {
+        const auto drawn = Clock::now();
+        cost_.updateMs = std::chrono::duration<double, std::milli>(updated - start).count();
+        cost_.drawMs = std::chrono::duration<double, std::milli>(drawn - updated).count();
+    }
 
     routines_.ResumeEndOfFrame();
     EndOfFrame();

@@ -83,6 +83,11 @@ public:
         double updateMs = 0, drawMs = 0;
     };
     const FrameCost& lastFrameCost() const { return cost_; }
+    // Off by default: the clock reads are a measurable share of a fast headless frame.
+    void MeasureFrameCost(bool on) {
+        measureCost_ = on;
+        if (!on) cost_ = {};
+    }
     // Last error of a deferred scene load (the old scene stays); empty when none.
     const std::string& loadError() const { return loadError_; }
 
@@ -124,6 +129,7 @@ private:
     std::mt19937 random_{12345u};
     std::string loadError_;
     FrameCost cost_;
+    bool measureCost_ = false;
     Engine* previous_ = nullptr;
     std::uint64_t runId_ = 0;
     bool tearingDown_ = false; // systems are being destroyed: nothing found is kept
