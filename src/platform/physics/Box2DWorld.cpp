@@ -181,6 +181,7 @@ void Box2DWorld::ApplyBodySettings(Rigidbody2D& rb) {
     b->SetAngularDamping(rb.angularDrag_);
     if (b->IsFixedRotation() != rb.freezeRotation_) b->SetFixedRotation(rb.freezeRotation_);
     if (b->IsEnabled() != rb.simulated_) b->SetEnabled(rb.simulated_);
+    index_.RefreshBody(*b);
     RefreshMass(rb);
 }
 
@@ -208,6 +209,7 @@ void Box2DWorld::RefreshMass(Rigidbody2D& rb) {
 void Box2DWorld::Teleport(Rigidbody2D& rb, Vector2 position, float degrees) {
     if (!rb.body_) return;
     rb.body_->SetTransform(ToB2(position), degrees * kDeg2Rad);
+    index_.RefreshBody(*rb.body_);
     if (rb.body_->GetType() != b2_staticBody) rb.body_->SetAwake(true);
 }
 
@@ -473,6 +475,7 @@ void Box2DWorld::SyncBeforeStep(float dt) {
                 fx.ownPosition = pos;
                 fx.ownAngle = deg;
                 fx.body->SetTransform(ToB2(pos), deg * kDeg2Rad);
+                index_.RefreshBody(*fx.body);
                 DestroyFixtures(c);
                 BuildFixtures(c, map);
                 WakeBodiesUnder(*fx.body);
@@ -480,6 +483,7 @@ void Box2DWorld::SyncBeforeStep(float dt) {
                 fx.ownPosition = pos;
                 fx.ownAngle = deg;
                 fx.body->SetTransform(ToB2(pos), deg * kDeg2Rad);
+                index_.RefreshBody(*fx.body);
                 WakeBodiesUnder(*fx.body);
             }
         } else {
@@ -528,7 +532,10 @@ void Box2DWorld::WriteBack() {
         if (!rb->moveTarget_) continue;
         rb->moveTarget_ = false;
         if (rb->body_->GetType() == b2_kinematicBody)
+        {
             rb->body_->SetTransform(ToB2(rb->moveTo_), rb->body_->GetAngle()); // exactly there
+            index_.RefreshBody(*rb->body_);
+        }
         rb->body_->SetLinearVelocity(ToB2(rb->velocityBeforeMove_));
     }
     // Parents first, so a body under a moving body ends where its own simulation put it.
