@@ -40,6 +40,7 @@ void ParticleSystem::ReserveForPlay() {
 }
 
 void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
     if (playOnAwake) Play();
 }
 
