@@ -12,6 +12,14 @@ bool& Behaviour::PointerEventUnhandled() {
     static bool unhandled = false;
     return unhandled;
 }
+bool& Behaviour::VisibilityEventUnhandled() {
+    static bool unhandled = false;
+    return unhandled;
+}
+
+void Behaviour::OnBecameVisible() { VisibilityEventUnhandled() = true; }
+void Behaviour::OnBecameInvisible() { VisibilityEventUnhandled() = true; }
+
 void Behaviour::OnPointerDown(const PointerEvent&) { PointerEventUnhandled() = true; }
 void Behaviour::OnPointerUp(const PointerEvent&) { PointerEventUnhandled() = true; }
 void Behaviour::OnPointerClick(const PointerEvent&) { PointerEventUnhandled() = true; }

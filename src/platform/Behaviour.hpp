@@ -50,9 +50,12 @@ public:
     virtual void OnTriggerExit2D(Collider2D&) {}
     virtual void OnCollisionEnter2D(Collision2D&) {}
     virtual void OnCollisionExit2D(Collision2D&) {}
-    // A renderer on this object became visible to / hidden from the camera.
-    virtual void OnBecameVisible() {}
-    virtual void OnBecameInvisible() {}
+    // A renderer on this object became visible to / hidden from the camera. The defaults
+    // only tell the render system that nothing reacted, so overrides must not call them.
+    virtual void OnBecameVisible();
+    virtual void OnBecameInvisible();
+    // Set by the two defaults above; the render system clears and reads it.
+    static bool& VisibilityEventUnhandled();
     // UI pointer events on this object's rect (delivered before Update). Down, up, click
     // and drag go to the nearest object, from the one under the pointer up through its
     // parents, that has a component overriding that handler; the defaults only tell the

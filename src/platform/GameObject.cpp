@@ -3,6 +3,7 @@
 #include "platform/Engine.hpp"
 #include "platform/ObjectReuse.hpp"
 #include "platform/Scene.hpp"
+#include "platform/ScratchList.hpp"
 
 namespace lb {
 
@@ -65,7 +66,9 @@ void GameObject::OnParentChanged() {
 void GameObject::VisitHierarchy(bool includeInactive, const std::function<bool(const GameObject&)>& fn) const {
     if (!includeInactive && !activeInHierarchy_) return;
     // Iterative depth-first walk in hierarchy order; stops when fn returns false.
-    std::vector<const Transform*> stack{transform_};
+    ScratchList<const Transform*> stackList;
+    std::vector<const Transform*>& stack = *stackList;
+    stack.push_back(transform_);
     while (!stack.empty()) {
         const Transform* t = stack.back();
         stack.pop_back();

@@ -93,12 +93,16 @@ public:
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
+        GetComponentsInChildren(out, includeInactive);
+        return out;
+    }
+    // Appends them to `out` (a list the caller keeps, so a frame's lookups allocate nothing).
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         VisitHierarchy(includeInactive, [&](const GameObject& g) {
             for (const auto& c : g.components_)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
             return true;
         });
-        return out;
     }
     template <class T> T* GetComponentInParent() const {
         for (const Transform* t = transform_; t; t = t->parent())

@@ -289,6 +289,8 @@ void ObjectReuse::Warm(const Prefab& prefab, int count, int depth, int& built) {
         }
         if (r) {
             r->serial = prefab.serial();
+            for (std::size_t i = firstObject; i < objects.size(); ++i)
+                for (const auto& c : objects[i]->components()) c->ReserveForPlay();
             for (std::size_t i = firstObject; i < objects.size(); ++i) KeepMember(*r, objects[i]);
         } else {
             pool->reusable = false;

@@ -11,10 +11,13 @@ std::uint64_t Transform::NextStamp() {
     return ++next;
 }
 
+std::uint64_t Transform::watchedChanges_ = 0;
+
 void Transform::TouchWorld() {
     // Children are few and shallow for everything that moves; static level art never
     // comes here after loading.
     worldStamp_ = NextStamp();
+    if (watchers_ != 0) ++watchedChanges_;
     for (Transform* c : children_) c->TouchWorld();
 }
 

@@ -63,6 +63,16 @@ public:
     // link, or any of these on an ancestor. Stamps are unique across all transforms, so a
     // cached world value stays valid while the stamp it was computed at is unchanged.
     std::uint64_t worldStamp() const { return worldStamp_; }
+    // A cache of many things that do not move marks their transforms watched; any world
+    // change of a watched transform (its own or an ancestor's) counts in one number shared
+    // by all, so the cache checks that number each frame instead of every stamp. A watcher
+    // that may outlive its transform may leave without Unwatch: the count then only errs
+    // on the side of changes.
+    void Watch() const { ++watchers_; }
+    void Unwatch() const {
+        if (watchers_ > 0) --watchers_;
+    }
+    static std::uint64_t watchedChanges() { return watchedChanges_; }
 
 private:
     friend class GameObject;
@@ -76,6 +86,8 @@ private:
     std::vector<Transform*> children_;
     unsigned version_ = 0;
     std::uint64_t worldStamp_ = NextStamp();
+    mutable unsigned watchers_ = 0;
+    static std::uint64_t watchedChanges_;
     static std::uint64_t NextStamp();
 };
 

@@ -2,6 +2,7 @@
 #include "platform/physics/PhysicsTiming.hpp"
 
 #include "platform/GameObject.hpp"
+#include "platform/ScratchList.hpp"
 #include "platform/Transform.hpp"
 #include "platform/physics/FixtureBuilder.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
@@ -95,6 +96,19 @@ void Box2DWorld::SetLayersCollide(int a, int b, bool collide) {
 // ---------------------------------------------------------------------------------------
 // Bodies
 
+void Box2DWorld::MapBody(const GameObject& g, Rigidbody2D& rb) {
+    if (spareBodyNodes_.empty()) {
+        bodyByObject_.emplace(&g, &rb);
+        return;
+    }
+    auto node = std::move(spareBodyNodes_.back());
+    spareBodyNodes_.pop_back();
+    node.key() = &g;
+    node.mapped() = &rb;
+    auto placed = bodyByObject_.insert(std::move(node));
+    if (!placed.inserted) spareBodyNodes_.push_back(std::move(placed.node)); // as emplace: the first stays
+}
+
 void Box2DWorld::AddBody(Rigidbody2D& rb) {
     if (rb.body_) return;
     Transform& t = rb.transform();
@@ -119,7 +133,7 @@ void Box2DWorld::AddBody(Rigidbody2D& rb) {
     rb.world_ = this;
     rb.index_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&rb);
-    bodyByObject_.emplace(&rb.gameObject(), &rb);
+    MapBody(rb.gameObject(), rb);
     rb.chainSig_ = ChainSig(&t);
     rb.seenPosition_ = pos;
     rb.seenAngle_ = deg;
@@ -131,7 +145,9 @@ void Box2DWorld::AddBody(Rigidbody2D& rb) {
     std::copy(map, map + 4, rb.linear_);
 
     // Colliders below that were on their own (or on a body further up) now belong here.
-    for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>()) {
+    ScratchList<Collider2D*> below;
+    rb.gameObject().GetComponentsInChildren(*below);
+    for (Collider2D* c : *below) {
         if (c->world_ == this && c->attached_ != &rb && FindBodyFor(*c) == &rb) {
             Detach(*c);
             Attach(*c);
@@ -154,10 +170,10 @@ void Box2DWorld::RemoveBody(Rigidbody2D& rb) {
     bodies_[static_cast<size_t>(i)]->index_ = i;
     bodies_.pop_back();
     if (auto it = bodyByObject_.find(&rb.gameObject()); it != bodyByObject_.end() && it->second == &rb) {
-        bodyByObject_.erase(it);
+        spareBodyNodes_.push_back(bodyByObject_.extract(it));
         for (Rigidbody2D* other : bodies_) // a second body on the same object takes its place
             if (&other->gameObject() == &rb.gameObject()) {
-                bodyByObject_.emplace(&other->gameObject(), other);
+                MapBody(other->gameObject(), *other);
                 break;
             }
     }
@@ -181,6 +197,7 @@ void Box2DWorld::ApplyBodySettings(Rigidbody2D& rb) {
     b->SetAngularDamping(rb.angularDrag_);
     if (b->IsFixedRotation() != rb.freezeRotation_) b->SetFixedRotation(rb.freezeRotation_);
     if (b->IsEnabled() != rb.simulated_) b->SetEnabled(rb.simulated_);
+    index_.RefreshBody(*b);
     RefreshMass(rb);
 }
 
@@ -208,6 +225,7 @@ void Box2DWorld::RefreshMass(Rigidbody2D& rb) {
 void Box2DWorld::Teleport(Rigidbody2D& rb, Vector2 position, float degrees) {
     if (!rb.body_) return;
     rb.body_->SetTransform(ToB2(position), degrees * kDeg2Rad);
+    index_.RefreshBody(*rb.body_);
     if (rb.body_->GetType() != b2_staticBody) rb.body_->SetAwake(true);
 }
 
@@ -473,6 +491,7 @@ void Box2DWorld::SyncBeforeStep(float dt) {
                 fx.ownPosition = pos;
                 fx.ownAngle = deg;
                 fx.body->SetTransform(ToB2(pos), deg * kDeg2Rad);
+                index_.RefreshBody(*fx.body);
                 DestroyFixtures(c);
                 BuildFixtures(c, map);
                 WakeBodiesUnder(*fx.body);
@@ -480,6 +499,7 @@ void Box2DWorld::SyncBeforeStep(float dt) {
                 fx.ownPosition = pos;
                 fx.ownAngle = deg;
                 fx.body->SetTransform(ToB2(pos), deg * kDeg2Rad);
+                index_.RefreshBody(*fx.body);
                 WakeBodiesUnder(*fx.body);
             }
         } else {
@@ -528,7 +548,10 @@ void Box2DWorld::WriteBack() {
         if (!rb->moveTarget_) continue;
         rb->moveTarget_ = false;
         if (rb->body_->GetType() == b2_kinematicBody)
+        {
             rb->body_->SetTransform(ToB2(rb->moveTo_), rb->body_->GetAngle()); // exactly there
+            index_.RefreshBody(*rb->body_);
+        }
         rb->body_->SetLinearVelocity(ToB2(rb->velocityBeforeMove_));
     }
     // Parents first, so a body under a moving body ends where its own simulation put it.

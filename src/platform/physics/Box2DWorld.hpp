@@ -77,6 +77,9 @@ private:
     // walking up its parents, without scanning every component of each (a tile layer's
     // object holds thousands of colliders).
     std::unordered_map<const GameObject*, Rigidbody2D*> bodyByObject_;
+    // Map nodes of bodies gone, reused by the next (shots come and go all through play).
+    std::vector<std::unordered_map<const GameObject*, Rigidbody2D*>::node_type> spareBodyNodes_;
+    void MapBody(const GameObject& g, Rigidbody2D& rb);
     std::vector<Collider2D*> colliders_;
     std::vector<Collider2D*> scratchColliders_;
     std::vector<std::pair<int, Rigidbody2D*>> parented_;

@@ -5,6 +5,7 @@
 #include "platform/GameObject.hpp"
 #include "platform/PhysicsWorld.hpp"
 #include "platform/physics/Box2DWorld.hpp"
+#include "platform/physics/SimulationTypes.hpp"
 
 namespace lb {
 
@@ -23,6 +24,11 @@ Collider2D& Collider2D::operator=(const Collider2D& o) {
     friction_ = o.friction_;
     bounciness_ = o.bounciness_;
     return *this;
+}
+
+void Collider2D::ReserveForPlay() {
+    if (!fx_) fx_ = std::make_unique<ColliderFixtures>();
+    if (fx_->pool.empty()) fx_->pool.push_back(std::make_unique<FixtureEntry>());
 }
 
 void Collider2D::LeaveSystemsForReuse() {

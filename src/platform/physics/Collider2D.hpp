@@ -49,6 +49,7 @@ public:
     Collider2D& operator=(const Collider2D& o);
     ~Collider2D() override;
     void LeaveSystemsForReuse() override;
+    void ReserveForPlay() override;
     // isTrigger, oneWay, offset, friction, bounciness (and each shape's own fields).
     void Load(Fields& f) override;
     void OnEnable() final;

@@ -1,6 +1,7 @@
 #include "platform/physics/FixtureBuilder.hpp"
 
 #include "platform/GameObject.hpp"
+#include "platform/ScratchList.hpp"
 
 #include "platform/physics/ShapeGeometry.hpp"
 
@@ -32,16 +33,24 @@ void FixtureBuilder::Circle(Vector2 center, float radius) {
 
 void FixtureBuilder::Polygon(const Vector2* points, int count) {
     if (!points || count < 3) return;
-    std::vector<Vector2> pts;
-    pts.reserve(static_cast<size_t>(count));
+    // Scratch lists: a collider whose size follows an animation is rebuilt every few frames.
+    ScratchList<Vector2> ptsList, piecePoints, pieceList, shrunkList;
+    ScratchList<int> pieceEnds;
+    std::vector<Vector2>& pts = *ptsList;
     for (int i = 0; i < count; ++i) {
         const b2Vec2 p = ToBody(points[i]);
         pts.push_back({p.x, p.y});
     }
     const float minArea = b2_linearSlop * b2_linearSlop;
-    for (const std::vector<Vector2>& piece : geom::ConvexPieces(std::move(pts), b2_linearSlop, minArea)) {
+    geom::ConvexPieceList pieces(*piecePoints, *pieceEnds);
+    geom::ConvexPieces(pts, b2_linearSlop, minArea, pieces);
+    std::vector<Vector2>& piece = *pieceList;
+    std::vector<Vector2>& shrunk = *shrunkList;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        int n = 0;
+        const Vector2* first = pieces.piece(k, n);
+        piece.assign(first, first + n);
         b2Vec2 v[b2_maxPolygonVertices];
-        const int n = static_cast<int>(piece.size());
         for (int i = 0; i < n; ++i)
             v[i] = {piece[static_cast<size_t>(i)].x, piece[static_cast<size_t>(i)].y};
         b2PolygonShape nominal;
@@ -50,7 +59,6 @@ void FixtureBuilder::Polygon(const Vector2* points, int count) {
         // Shrink by the solver's skin so the rounded, simulated outline matches the
         // drawn one; thin pieces take a thinner skin.
         const float skin = std::min(b2_polygonRadius, 0.5f * geom::AreaOverPerimeter(piece));
-        std::vector<Vector2> shrunk;
         b2PolygonShape sim;
         if (skin > 0 && geom::ShrinkConvex(piece, skin, shrunk)) {
             for (int i = 0; i < n; ++i)
@@ -67,7 +75,8 @@ void FixtureBuilder::Polygon(const Vector2* points, int count) {
 
 void FixtureBuilder::Edges(const Vector2* points, int count, bool loop) {
     if (!points || count < 2) return;
-    std::vector<Vector2> pts;
+    ScratchList<Vector2> ptsList;
+    std::vector<Vector2>& pts = *ptsList;
     for (int i = 0; i < count; ++i) {
         const b2Vec2 p = ToBody(points[i]);
         pts.push_back({p.x, p.y});

@@ -228,11 +228,9 @@ bool PhysicsQueries::LinecastIndexed(Vector2 from, Vector2 to, std::uint32_t mas
     float bestFraction = 0;
     b2Vec2 bestNormal(0, 0);
     bool tie = false;
-    index_.ForEach(mask, [&](const FixtureEntry& e) {
+    index_.ForEach(mask, line, [&](const FixtureEntry& e) {
         if (insideCount > 1) return;
-        const b2Body* body = e.fixture->GetBody();
-        if (!body->IsEnabled() || !b2TestOverlap(QueryIndex::WorldBox(e), line)) return;
-        const b2Transform& xf = body->GetTransform();
+        const b2Transform& xf = e.fixture->GetBody()->GetTransform();
         if (e.oneWay && b2Dot(direction, b2Mul(xf.q, e.up)) > 0) return;
         const b2Shape* shape = e.QueryShape();
         if (HasArea(shape) && shape->TestPoint(xf, p1)) {
@@ -322,11 +320,9 @@ bool PhysicsQueries::OverlapCircleIndexed(Vector2 center, float radius, std::uin
     const b2AABB loose = Grown(box, kSlack);
     Collider2D* found = nullptr;
     bool several = false;
-    index_.ForEach(mask, [&](const FixtureEntry& e) {
+    index_.ForEach(mask, loose, [&](const FixtureEntry& e) {
         if (several) return;
-        const b2Body* body = e.fixture->GetBody();
-        if (!body->IsEnabled() || !b2TestOverlap(QueryIndex::WorldBox(e), loose)) return;
-        const b2Transform& xf = body->GetTransform();
+        const b2Transform& xf = e.fixture->GetBody()->GetTransform();
         const b2Shape* shape = e.QueryShape();
         for (int32 child = 0; child < shape->GetChildCount(); ++child) {
             b2AABB fat;

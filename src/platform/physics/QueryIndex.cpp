@@ -31,18 +31,37 @@ void QueryIndex::Add(FixtureEntry& e) {
     e.indexSlot = -1;
     const int layer = e.fixture->GetFilterData().groupIndex;
     if (layer < 0 || layer >= 32) return;
-    std::vector<FixtureEntry*>& list = layers_[layer];
+    std::vector<Item>& list = layers_[layer];
     e.indexLayer = layer;
     e.indexSlot = static_cast<int>(list.size());
-    list.push_back(&e);
+    list.push_back({{}, &e, false});
+    Place(list.back());
+}
+
+void QueryIndex::Place(Item& it) {
+    const b2Body* body = it.entry->fixture->GetBody();
+    it.fixed = body->GetType() == b2_staticBody;
+    if (!it.fixed) return;
+    if (body->IsEnabled()) {
+        it.box = WorldBox(*it.entry);
+    } else { // overlaps nothing
+        it.box.lowerBound.Set(1.0f, 1.0f);
+        it.box.upperBound.Set(-1.0f, -1.0f);
+    }
+}
+
+void QueryIndex::RefreshBody(const b2Body& body) {
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        const FixtureEntry* e = EntryOf(f);
+        if (e && e->indexLayer >= 0) Place(layers_[e->indexLayer][static_cast<size_t>(e->indexSlot)]);
+    }
 }
 
 void QueryIndex::Remove(FixtureEntry& e) {
     if (e.indexLayer < 0) return;
-    std::vector<FixtureEntry*>& list = layers_[e.indexLayer];
-    FixtureEntry* last = list.back();
-    list[static_cast<size_t>(e.indexSlot)] = last;
-    last->indexSlot = e.indexSlot;
+    std::vector<Item>& list = layers_[e.indexLayer];
+    list[static_cast<size_t>(e.indexSlot)] = list.back();
+    list[static_cast<size_t>(e.indexSlot)].entry->indexSlot = e.indexSlot;
     list.pop_back();
     e.indexLayer = -1;
     e.indexSlot = -1;

@@ -25,7 +25,8 @@ public:
     ~Rigidbody2D() override;
     std::string_view TypeName() const override { return "Rigidbody2D"; }
     using ReusableAs = Rigidbody2D;
-    void LeaveSystemsForReuse() override; // destroyed copies are reset and reused
+    void LeaveSystemsForReuse() override;
+    void ReserveForPlay() override { colliders_.reserve(2); } // destroyed copies are reset and reused
     // bodyType ("Dynamic", "Kinematic", "Static"), simulated, gravityScale, mass, linearDrag,
     // angularDrag, freezeRotation (or fixedRotation), velocity.
     void Load(Fields& f) override;

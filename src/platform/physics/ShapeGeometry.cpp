@@ -1,5 +1,7 @@
 #include "platform/physics/ShapeGeometry.hpp"
 
+#include "platform/ScratchList.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,14 +28,19 @@ float SignedArea(const std::vector<Vector2>& pts) {
 }
 
 void RemoveNearDuplicates(std::vector<Vector2>& pts, float weld, bool closed) {
-    std::vector<Vector2> out;
-    out.reserve(pts.size());
-    for (const Vector2& p : pts)
-        if (out.empty() || Vector2::Distance(out.back(), p) >= weld) out.push_back(p);
+    // In place: each point is compared with the last one kept.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i)
+        if (kept == 0 || Vector2::Distance(pts[kept - 1], pts[i]) >= weld) pts[kept++] = pts[i];
     if (closed)
-        while (out.size() > 1 && Vector2::Distance(out.front(), out.back()) < weld)
-            out.pop_back();
-    pts = std::move(out);
+        while (kept > 1 && Vector2::Distance(pts[0], pts[kept - 1]) < weld)
+            --kept;
+    pts.resize(kept);
+}
+
+void ConvexPieceList::Add(const Vector2* p, std::size_t n) {
+    points_.insert(points_.end(), p, p + n);
+    ends_.push_back(static_cast<int>(points_.size()));
 }
 
 bool IsConvex(const std::vector<Vector2>& ccw) {
@@ -44,12 +51,13 @@ bool IsConvex(const std::vector<Vector2>& ccw) {
     return true;
 }
 
-std::vector<Vector2> ConvexHull(std::vector<Vector2> pts, float weld) {
-    if (pts.size() < 3) return {};
+void ConvexHull(std::vector<Vector2>& pts, float weld, std::vector<Vector2>& hull) {
+    hull.clear();
+    if (pts.size() < 3) return;
     std::sort(pts.begin(), pts.end(),
               [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     // Monotone chain; strict turns only, so collinear points are dropped.
-    std::vector<Vector2> hull(2 * pts.size() + 1);
+    hull.resize(2 * pts.size() + 1);
     size_t k = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
         while (k >= 2 && Cross3(hull[k - 2], hull[k - 1], pts[i]) <= 0)
@@ -63,44 +71,48 @@ std::vector<Vector2> ConvexHull(std::vector<Vector2> pts, float weld) {
     }
     hull.resize(k > 0 ? k - 1 : 0);
     RemoveNearDuplicates(hull, weld, true);
-    if (hull.size() < 3) return {};
-    return hull;
+    if (hull.size() < 3) hull.clear();
 }
 
-std::vector<std::vector<Vector2>> ConvexPieces(std::vector<Vector2> pts, float weld, float minArea) {
-    std::vector<std::vector<Vector2>> pieces;
+void ConvexPieces(std::vector<Vector2>& pts, float weld, float minArea, ConvexPieceList& pieces) {
+    pieces.clear();
     RemoveNearDuplicates(pts, weld, true);
-    if (pts.size() < 3) return pieces;
+    if (pts.size() < 3) return;
     const float area = SignedArea(pts);
-    if (std::fabs(area) < minArea) return pieces;
+    if (std::fabs(area) < minArea) return;
     if (area < 0) std::reverse(pts.begin(), pts.end());
 
     if (IsConvex(pts)) {
-        std::vector<Vector2> hull = ConvexHull(pts, weld);
-        if (hull.empty()) return pieces;
+        ScratchList<Vector2> hullList;
+        std::vector<Vector2>& hull = *hullList;
+        ConvexHull(pts, weld, hull);
+        if (hull.empty()) return;
         if (static_cast<int>(hull.size()) <= kMaxPieceVertices) {
-            pieces.push_back(std::move(hull));
-            return pieces;
+            pieces.Add(hull.data(), hull.size());
+            return;
         }
         // Fans from the first point, each a convex piece of at most eight points.
+        ScratchList<Vector2> pieceList;
+        std::vector<Vector2>& piece = *pieceList;
         for (size_t start = 1; start + 1 < hull.size(); start += kMaxPieceVertices - 2) {
-            std::vector<Vector2> piece{hull[0]};
+            piece.assign(1, hull[0]);
             for (size_t i = start; i < hull.size() && piece.size() < static_cast<size_t>(kMaxPieceVertices);
                  ++i)
                 piece.push_back(hull[i]);
-            if (piece.size() >= 3) pieces.push_back(std::move(piece));
+            if (piece.size() >= 3) pieces.Add(piece.data(), piece.size());
         }
-        return pieces;
+        return;
     }
 
     // Ear clipping: concave outlines become triangles. Points on a straight run can never be
     // an ear's tip, so they go first.
-    std::vector<Vector2> ring;
+    ScratchList<Vector2> ringList;
+    std::vector<Vector2>& ring = *ringList;
     for (size_t i = 0, n = pts.size(); i < n; ++i) {
         const Vector2 a = pts[(i + n - 1) % n], b = pts[i], c = pts[(i + 1) % n];
         if (std::fabs(Cross3(a, b, c)) > 1e-12f) ring.push_back(b);
     }
-    if (ring.size() < 3) return pieces;
+    if (ring.size() < 3) return;
     size_t guard = ring.size() * ring.size() + 8;
     while (ring.size() > 3 && guard-- > 0) {
         bool clipped = false;
@@ -114,15 +126,14 @@ std::vector<std::vector<Vector2>> ConvexPieces(std::vector<Vector2> pts, float w
                 if (PointInTriangle(ring[j], a, b, c)) ear = false;
             }
             if (!ear) continue;
-            if (std::fabs(Cross3(a, b, c)) * 0.5f >= minArea) pieces.push_back({a, b, c});
+            if (std::fabs(Cross3(a, b, c)) * 0.5f >= minArea) pieces.Add(a, b, c);
             ring.erase(ring.begin() + static_cast<long>(i));
             clipped = true;
             break;
         }
         if (!clipped) break; // self-intersecting outline: keep what was found
     }
-    if (ring.size() == 3 && std::fabs(SignedArea(ring)) >= minArea) pieces.push_back(ring);
-    return pieces;
+    if (ring.size() == 3 && std::fabs(SignedArea(ring)) >= minArea) pieces.Add(ring.data(), ring.size());
 }
 
 bool ShrinkConvex(const std::vector<Vector2>& ccw, float distance, std::vector<Vector2>& out) {

@@ -32,7 +32,15 @@ void ParticleSystem::Load(Fields& f) {
     if (!(startLifetime > 0)) f.Fail("startLifetime", "must be greater than 0");
 }
 
+void ParticleSystem::ReserveForPlay() {
+    // The first burst and a cycle's steady emission.
+    const float cycle = rateOverTime > 0 ? rateOverTime * duration : 0.0f;
+    const int expected = burstCount + static_cast<int>(cycle) + 1;
+    particles_.reserve(static_cast<std::size_t>(std::clamp(expected, 0, std::max(maxParticles, 0))));
+}
+
 void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
     if (playOnAwake) Play();
 }
 

@@ -41,6 +41,7 @@ public:
     using ReusableAs = ParticleSystem; // destroyed copies are reset and reused
     void Load(Fields& f) override;
     void OnEnable() override;
+    void ReserveForPlay() override;
     void Update() override;
 
     void Play();

@@ -11,6 +11,7 @@
 #include "platform/render/PoseInterpolator.hpp"
 #include "platform/render/RenderBackend.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/RendererIndex.hpp"
 #include "platform/render/ScrollingBackground.hpp"
 #include "platform/render/SortingLayers.hpp"
 #include "platform/render/SpriteBatch.hpp"
@@ -19,6 +20,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <utility>
@@ -59,7 +61,9 @@ struct RenderSystem::DrawList {
     }
 };
 
-RenderSystem::RenderSystem() : poses_(std::make_unique<PoseInterpolator>()), list_(std::make_unique<DrawList>()) {
+RenderSystem::RenderSystem()
+    : index_(std::make_unique<RendererIndex>()), poses_(std::make_unique<PoseInterpolator>()),
+      list_(std::make_unique<DrawList>()) {
     if (Engine::HasCurrent()) {
         const std::string settings = Engine::Current().app().AssetPath("render.json");
         std::error_code ec;
@@ -103,11 +107,13 @@ void RenderSystem::Add(Renderer& r) {
     r.joinOrder_ = nextJoin_++;
     r.slot_ = renderers_.size();
     renderers_.push_back(&r);
+    index_->Add(r);
 }
 
 void RenderSystem::Remove(Renderer& r) {
     if (r.system_ != this || r.slot_ >= renderers_.size() || renderers_[r.slot_] != &r) return;
     r.system_ = nullptr;
+    index_->Remove(r);
     if (iterating_) {
         // A callback destroyed it while the list is being walked: leave a hole, compacted
         // after the walk.
@@ -119,6 +125,10 @@ void RenderSystem::Remove(Renderer& r) {
     renderers_[r.slot_] = last;
     if (last) last->slot_ = r.slot_;
     renderers_.pop_back();
+}
+
+void RenderSystem::Changed(Renderer& r) {
+    if (r.system_ == this) index_->Changed(r);
 }
 
 void RenderSystem::Compact() {
@@ -172,24 +182,47 @@ void RenderSystem::Present() {
 
 void RenderSystem::UpdateVisibility(Camera* camera) {
     const WorldRect view = camera ? camera->ViewRect() : WorldRect{};
+    index_->Refresh();
+    // The pass goes through the renderers in their list order, as a walk of the whole list
+    // would, but looks only at those that can change their flag: the visible ones, and
+    // those that may be in view now.
+    const std::size_t n = renderers_.size();
+    looked_.assign((n + 63) / 64, 0);
+    auto look = [this, n](Renderer* r) {
+        if (r->slot_ < n) looked_[r->slot_ >> 6] |= std::uint64_t{1} << (r->slot_ & 63);
+    };
+    for (Renderer* r : index_->visible()) look(r);
+    if (camera) index_->ForEachNear(view, look);
     iterating_ = true;
     // Callbacks may create renderers (they join at the end and are seen next frame) or
     // destroy them at once (their slot becomes a hole).
-    const std::size_t n = renderers_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Renderer* r = renderers_[i];
-        if (!r || r->DestroyRequested()) continue;
-        WorldRect b;
-        const bool now = camera && r->isActiveAndEnabled() && r->WorldBounds(b) && b.Overlaps(view);
-        if (now == r->visible_) continue;
-        r->visible_ = now;
-        const Ref<GameObject> object(&r->gameObject());
-        const auto& comps = object->components();
-        for (std::size_t c = 0; object && c < comps.size(); ++c) {
-            auto* b2 = dynamic_cast<Behaviour*>(comps[c].get());
-            if (!b2 || b2->DestroyRequested()) continue;
-            if (now) b2->OnBecameVisible();
-            else b2->OnBecameInvisible();
+    for (std::size_t w = 0; w < looked_.size(); ++w) {
+        while (looked_[w] != 0) {
+            const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(looked_[w]));
+            looked_[w] &= looked_[w] - 1;
+            Renderer* r = renderers_[i];
+            if (!r || r->DestroyRequested()) continue;
+            WorldRect b;
+            const bool now = camera && r->isActiveAndEnabled() && r->WorldBounds(b) && b.Overlaps(view);
+            if (now == r->visible_) continue;
+            r->visible_ = now;
+            index_->SetVisible(*r, now);
+            bool reacted = false;
+            const Ref<GameObject> object(&r->gameObject());
+            const auto& comps = object->components();
+            for (std::size_t c = 0; object && c < comps.size(); ++c) {
+                auto* b2 = dynamic_cast<Behaviour*>(comps[c].get());
+                if (!b2 || b2->DestroyRequested()) continue;
+                Behaviour::VisibilityEventUnhandled() = false;
+                if (now) b2->OnBecameVisible();
+                else b2->OnBecameInvisible();
+                reacted = reacted || !Behaviour::VisibilityEventUnhandled();
+            }
+            // A callback that did something may have moved, shown or changed a renderer
+            // further down the list, which this pass must then look at too.
+            if (reacted) index_->Recheck([&](Renderer& d) {
+                if (d.slot_ > i) look(&d);
+            });
         }
     }
     iterating_ = false;
@@ -248,14 +281,16 @@ void RenderSystem::Draw(Camera* camera) {
     const float slack = poses_->maxShift();
     const WorldRect reach{L.view.minX - slack, L.view.minY - slack, L.view.maxX + slack, L.view.maxY + slack};
     L.items.clear();
-    for (Renderer* r : renderers_) {
-        if (!r || r->kind() == RenderKind::Other || !r->isActiveAndEnabled()) continue;
+    // The order below is total (join orders differ), so the order renderers are found in
+    // does not matter.
+    index_->ForEachNear(reach, [&](Renderer* r) {
+        if (r->kind() == RenderKind::Other || !r->isActiveAndEnabled()) return;
         WorldRect b;
-        if (!r->WorldBounds(b) || !b.Overlaps(reach)) continue;
+        if (!r->WorldBounds(b) || !b.Overlaps(reach)) return;
         Pose2D pose = r->WorldPose();
         poses_->Correct(r->transform(), pose);
         L.items.push_back({SortingLayers::IndexOf(r->sortingLayer), r->sortingOrder, pose.z, r->joinOrder(), r, pose});
-    }
+    });
     std::sort(L.items.begin(), L.items.end(), [](const DrawList::Item& a, const DrawList::Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;

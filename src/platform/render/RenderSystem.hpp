@@ -30,6 +30,7 @@ class Renderer;
 class Light;
 class Camera;
 class RenderBackend;
+class RendererIndex;
 class PoseInterpolator;
 class SpriteRenderer;
 class TileChunkRenderer;
@@ -72,10 +73,15 @@ public:
     // ---- Membership (called by the components) ----
     void Add(Renderer& r);
     void Remove(Renderer& r);
+    // Something about the renderer changed that its transform and fields do not show
+    // (it was shown or hidden, a chunk got tiles).
+    void Changed(Renderer& r);
     void Add(Light& l);
     void Remove(Light& l);
     const std::vector<Light*>& lights() const { return lights_; }
     std::size_t rendererCount() const { return renderers_.size(); }
+    // Which renderers a frame looks at (tests read how many rest).
+    const RendererIndex& index() const { return *index_; }
 
     // ---- Engine hooks ----
     void FixedStep(float dt) override;
@@ -110,6 +116,9 @@ private:
     void DrawGlows();
 
     std::vector<Renderer*> renderers_;
+    std::unique_ptr<RendererIndex> index_;
+    // Renderers a visibility pass looks at, one bit per slot of renderers_.
+    std::vector<std::uint64_t> looked_;
     std::vector<Light*> lights_;
     std::uint64_t nextJoin_ = 1;
     std::unique_ptr<RenderBackend> backend_;

@@ -39,6 +39,13 @@ void Renderer::Awake() {
     if (!system_ && Engine::HasCurrent()) RenderSystem::Ensure(Engine::Current()).Add(*this);
 }
 
+void Renderer::OnEnable() { ShapeChanged(); }
+void Renderer::OnDisable() { ShapeChanged(); }
+
+void Renderer::ShapeChanged() {
+    if (system_) system_->Changed(*this);
+}
+
 void Renderer::LoadRendererFields(Fields& f) {
     f.Read("sortingOrder", sortingOrder);
     f.Read("sortingLayer", sortingLayer);

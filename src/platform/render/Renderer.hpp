@@ -6,6 +6,8 @@
 #include "platform/Behaviour.hpp"
 #include "platform/Math.hpp"
 #include "platform/Transform.hpp"
+#include "platform/render/SpatialGrid.hpp"
+#include "platform/render/WorldRect.hpp"
 
 #include "platform/Assets.hpp"
 
@@ -15,25 +17,6 @@
 namespace lb {
 
 class RenderSystem;
-
-// An axis-aligned rectangle in world units (y up).
-struct WorldRect {
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    bool Overlaps(const WorldRect& o) const {
-        return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
-    }
-    // The smallest upright rectangle holding a quad's four corners.
-    static WorldRect Around(const Vector2 (&c)[4]) {
-        WorldRect r{c[0].x, c[0].y, c[0].x, c[0].y};
-        for (const Vector2& p : c) {
-            r.minX = p.x < r.minX ? p.x : r.minX;
-            r.maxX = p.x > r.maxX ? p.x : r.maxX;
-            r.minY = p.y < r.minY ? p.y : r.minY;
-            r.maxY = p.y > r.maxY ? p.y : r.maxY;
-        }
-        return r;
-    }
-};
 
 // Where the world view puts an object's local xy plane: the world images of its origin and
 // of its local x and y unit axes (scale, spin and hierarchy included). An object turned half
@@ -69,6 +52,10 @@ public:
     const Pose2D& WorldPose() const;
 
     void Awake() override; // overrides must call it: this joins the render system
+    // Overrides must call these too: the render system learns from them that the renderer
+    // was shown or hidden.
+    void OnEnable() override;
+    void OnDisable() override;
     void LeaveSystemsForReuse() override;
 
     // Render system bookkeeping (opaque to game code).
@@ -76,9 +63,13 @@ public:
 
 protected:
     void LoadRendererFields(Fields& f);
+    // Tells the render system that what the renderer draws changed in a way its transform
+    // and fields do not show (a chunk's tiles).
+    void ShapeChanged();
 
 private:
     friend class RenderSystem;
+    friend class RendererIndex;
     // The texture last looked up for a sprite, so a frame does not search the cache for
     // every renderer.
     struct TextureMemo {
@@ -94,6 +85,22 @@ private:
     std::uint64_t joinOrder_ = 0;
     std::size_t slot_ = 0;
     bool visible_ = false;
+    // What the renderer index last saw the renderer with, and where it keeps it.
+    struct IndexMark {
+        const Transform* transform = nullptr;
+        std::uint64_t stamp = 0;
+        SpriteRef sprite;
+        std::size_t shape = 0; // tiles of a chunk
+        std::uint32_t pos = 0; // in the index's list for its place
+        std::uint32_t visiblePos = 0;
+        std::uint32_t spritePos = 0; // in the index's still sprites, when there
+        std::uint16_t unchanged = 0; // frames in a row
+        bool live = false, flipX = false, flipY = false, listedVisible = false;
+        bool watching = false, queued = false, spriteListed = false;
+        std::uint8_t place = 0;
+        GridCells cells;
+    };
+    IndexMark mark_;
 };
 
 } // namespace lb

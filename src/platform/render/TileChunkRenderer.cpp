@@ -31,6 +31,7 @@ void TileChunkRenderer::AddTile(const SpriteRef& sprite, Vector2 position, Vecto
                                         std::max(local_.maxX, r.maxX), std::max(local_.maxY, r.maxY)};
     tiles_.push_back(std::move(t));
     boundsStamp_ = 0;
+    ShapeChanged();
 }
 
 WorldRect TileChunkRenderer::TileBounds(std::size_t i) const {

@@ -91,6 +91,24 @@ const GlyphAtlas::Glyph* GlyphAtlas::Get(char32_t cp) {
     return g;
 }
 
+void GlyphAtlas::Prepare(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        // UTF-8 by hand: a stray byte stands for itself, as the layout reads it.
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        n = std::min(n, text.size() - i);
+        char32_t cp = n == 1 ? c : (n == 2 ? (c & 0x1Fu) : (n == 3 ? (c & 0x0Fu) : (c & 0x07u)));
+        for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+        i += n;
+        if (cp >= 0x20) Get(cp);
+    }
+}
+
+const char* GlyphAtlas::CommonLetters() {
+    return " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"
+           "¡¿ÁÉÍÑÓÚÜáéíñóúüºª";
+}
+
 bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
     if (w + kPad > kPageSize || h + kPad > kPageSize) return false;
     if (!pages_.empty()) {

@@ -13,6 +13,7 @@
 // painter's generation changes, destroyed by ReleaseAll while the renderer is alive.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +48,11 @@ public:
 
     // The glyph of a code point, rendered on first use; null when it cannot be rendered.
     const Glyph* Get(char32_t codePoint);
+    // Renders now every glyph of this UTF-8 text not rendered yet (a scene being loaded:
+    // its texts then change in play without rendering).
+    void Prepare(std::string_view utf8);
+    // The letters, digits and signs of the game's texts in its languages.
+    static const char* CommonLetters();
     SDL_Texture* page(int index) const { return pages_[static_cast<std::size_t>(index)].texture; }
     std::size_t pageCount() const { return pages_.size(); }
     // Glyphs rendered so far (tests: a changed text renders none it has seen).

@@ -297,6 +297,13 @@ void Text::Draw(UiPainter& painter) {
     }
 }
 
+void Text::PrepareGlyphs(void* renderer) const {
+    GlyphAtlas* atlas = GlyphAtlas::For(static_cast<SDL_Renderer*>(renderer), Font());
+    if (!atlas) return;
+    atlas->Prepare(GlyphAtlas::CommonLetters());
+    atlas->Prepare(text);
+}
+
 void Text::LayOut(Cache& c, void* font, int wrapWidth) {
     auto* f = static_cast<TTF_Font*>(font);
     GlyphAtlas& atlas = *c.atlas;

@@ -42,6 +42,10 @@ public:
     int renderCount() const { return renderCount_; }
 
     void Draw(UiPainter& painter) override;
+    // Renders the glyphs this text may show with this renderer (an SDL_Renderer) ahead of
+    // its first draw: its own letters and the common ones of the game's texts, so that a
+    // text set in play (a counter, a translated caption, a panel's values) renders none.
+    void PrepareGlyphs(void* renderer) const;
 
 private:
     struct Cache;

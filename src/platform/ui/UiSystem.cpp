@@ -4,6 +4,9 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Scene.hpp"
 #include "platform/ui/UiPainter.hpp"
 #include "platform/render/RenderSystem.hpp"
 
@@ -48,6 +51,15 @@ void UiSystem::Draw() {
 }
 
 void UiSystem::AfterLateUpdate() { Draw(); }
+
+void UiSystem::OnSceneLoaded(Scene& scene) {
+    SDL_Renderer* r = drawingRenderer();
+    if (!r) return; // headless: nothing is drawn
+    // The painter's generation must be this renderer's before atlases are made for it.
+    UiPainter::BeginFrame(r);
+    for (const auto& o : scene.objects())
+        for (Text* t : o->GetComponents<Text>()) t->PrepareGlyphs(r);
+}
 
 void InstallUi(Engine& engine) {
     if (!engine.FindSystem<EventSystem>()) engine.AddSystem(std::make_unique<EventSystem>());

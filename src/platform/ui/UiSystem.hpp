@@ -30,6 +30,9 @@ public:
     // Draws every shown canvas now.
     void Draw();
     void AfterLateUpdate() override;
+    // The glyphs of every text of the scene, shown or not, are rendered now rather than in
+    // the frame that first shows them.
+    void OnSceneLoaded(Scene& scene) override;
 
 private:
     SDL_Renderer* renderer_ = nullptr;

@@ -170,6 +170,10 @@ TEST_F(QueryIndexCases, FollowsCollidersThatChange) {
     Steps(1);
     Check({"a static collider moved away", false, {0, 0}, {20, 0}, Path::Answered, "",
            LayerMask::GetMask({"Items"})});
+    wall->transform().SetPosition({7, 0, 0});
+    Steps(1);
+    Check({"and moved across a line", false, {7, 5}, {7, -5}, Path::Answered, "wall",
+           LayerMask::GetMask({"Items"})});
 
     Steps(10); // the faller falls
     const float y = faller.transform().position().y;
@@ -179,6 +183,30 @@ TEST_F(QueryIndexCases, FollowsCollidersThatChange) {
     Check({"a body taken out of the simulation", false, {8, y + 3}, {8, y - 3}, Path::Answered, ""});
     fallerBody->SetSimulated(true);
     Check({"and put back", false, {8, y + 3}, {8, y - 3}, Path::Answered, "faller"});
+
+    // A static body's place is kept by the index: every way it can move or leave must reach it.
+    GameObject& post = Box("post", {-8, 0}, {1, 4}, false, ground)->gameObject();
+    Rigidbody2D* postBody = Body(&post, RigidbodyType2D::Static);
+    Steps(1);
+    const Probe atPost{"at the static post", false, {-8, 5}, {-8, -5}, Path::Answered, "post"};
+    Check(atPost);
+    postBody->SetPosition({-2, 0});
+    Check({"where the body was put", false, {-2, 5}, {-2, -5}, Path::Answered, "post"});
+    Check({"not where it was", false, {-8, 5}, {-8, -5}, Path::Answered, ""});
+    post.transform().SetPosition({-5, 0, 0});
+    Steps(1);
+    const Probe atPost2{"where its object was moved", false, {-5, 5}, {-5, -5}, Path::Answered, "post"};
+    Check(atPost2);
+    postBody->SetSimulated(false);
+    Check({"a static body out of the simulation", false, {-5, 5}, {-5, -5}, Path::Answered, ""});
+    postBody->SetSimulated(true);
+    Check(atPost2);
+    postBody->SetBodyType(RigidbodyType2D::Dynamic);
+    Steps(5);
+    const float postY = post.transform().position().y;
+    ASSERT_LT(postY, -0.05f); // falling now
+    Check({"a static body made dynamic, where it fell to", false, {-5, postY - 2.2f}, {-5, postY - 1.9f},
+           Path::Answered, "post"});
 }
 
 std::vector<std::string> Levels() {

@@ -5,6 +5,7 @@
 #include "platform/ui/FontLibrary.hpp"
 #include "platform/ui/GlyphAtlas.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -156,6 +157,43 @@ TEST_F(UiDraw, AChangingTextRendersNoGlyphItHasSeen) {
     t->text = "¡Sí!";
     Draw();
     EXPECT_EQ(atlas->rendered(), seen + 4); // only the new letters: ¡ S í !
+}
+
+TEST_F(UiDraw, ALoadedSceneHasItsTextsGlyphsReadyBeforeThePlayShowsThem) {
+    // A HUD counter, and a panel still hidden whose caption has a letter beyond Latin.
+    Text* counter = Label({100, 100, 600, 60}, "0", 40);
+    GameObject* panel = MakeBox("Panel", canvas, {100, 300, 900, 200}, false);
+    Text* caption = panel->AddComponent<Text>();
+    caption->text = "Nivel completado\u2026";
+    caption->fontSize = 28;
+    caption->color = Color::White();
+    panel->SetActive(false);
+
+    // Headless (no renderer): nothing is made.
+    UiSystem::current()->SetRenderer(nullptr);
+    UiSystem::current()->OnSceneLoaded(*scene);
+    EXPECT_EQ(GlyphAtlas::Count(), 0u);
+    UiSystem::current()->SetRenderer(renderer);
+
+    UiSystem::current()->OnSceneLoaded(*scene);
+    GlyphAtlas* big = GlyphAtlas::For(renderer, FontLibrary::Get("", 40, false));
+    GlyphAtlas* small = GlyphAtlas::For(renderer, FontLibrary::Get("", 28, false));
+    ASSERT_TRUE(big && small);
+    const int bigBefore = big->rendered(), smallBefore = small->rendered();
+    EXPECT_GT(smallBefore, 100); // the common letters, not only the caption's own
+    // In play: the counter counts, the panel opens with values and a translation.
+    for (const char* value : {"7", "46", "1 m 9 s", "8 / 15", "¡Sí! ¿Otra?"}) {
+        counter->text = value;
+        Draw();
+    }
+    panel->SetActive(true);
+    for (const char* value : {"Level completed\u2026", "TIEMPO: 01:23", "Puntuación total: 1234"}) {
+        caption->text = value;
+        Draw();
+        EXPECT_GT(Lit({100, 300, 900, 200}), 50) << value;
+    }
+    EXPECT_EQ(big->rendered(), bigBefore);
+    EXPECT_EQ(small->rendered(), smallBefore);
 }
 
 // Glyph by glyph, a line shows exactly what the font library renders for it whole
