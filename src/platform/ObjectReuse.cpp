@@ -14,12 +14,34 @@ namespace lb {
 struct ObjectReuse::Pool {
     std::uint64_t serial = 0;
     bool reusable = true;
+    int out = 0; // copies handed out and not back yet
     std::vector<PrefabRef> spawns;
     std::vector<std::unique_ptr<ReuseRecord>> free;
 };
 
 namespace {
 const ReuseRecord* t_resetting = nullptr;
+
+// The most copies of each prefab seen out at once, over every scene of this run: the next
+// scene warms that many (a hero firing fast has several shots in flight).
+constexpr int kMostWarmed = 32;
+std::vector<std::pair<std::uint64_t, int>>& Peaks() {
+    thread_local std::vector<std::pair<std::uint64_t, int>> peaks;
+    return peaks;
+}
+void NotePeak(std::uint64_t serial, int out) {
+    for (auto& [s, n] : Peaks())
+        if (s == serial) {
+            n = std::max(n, out);
+            return;
+        }
+    Peaks().emplace_back(serial, out);
+}
+int PeakOf(std::uint64_t serial) {
+    for (const auto& [s, n] : Peaks())
+        if (s == serial) return std::min(n, kMostWarmed);
+    return 0;
+}
 } // namespace
 
 ObjectReuse::ObjectReuse(Scene& scene) : scene_(scene) {}
@@ -59,6 +81,7 @@ GameObject* ObjectReuse::Make(const Prefab& prefab) {
     if (pool->reusable && !pool->free.empty()) {
         std::unique_ptr<ReuseRecord> r = std::move(pool->free.back());
         pool->free.pop_back();
+        NotePeak(pool->serial, ++pool->out);
         return Reset(std::move(r));
     }
     const std::size_t firstObject = scene_.objects_.size(), firstBehaviour = scene_.behaviours_.size();
@@ -73,6 +96,7 @@ GameObject* ObjectReuse::Make(const Prefab& prefab) {
     }
     r->serial = prefab.serial();
     g->reuse_ = std::move(r);
+    NotePeak(pool->serial, ++pool->out);
     return g;
 }
 
@@ -243,6 +267,7 @@ bool ObjectReuse::Keep(std::unique_ptr<GameObject>& slot) {
         pool->serial = r->serial;
     }
     pool->free.push_back(std::move(owned));
+    if (pool->out > 0) --pool->out;
     return true;
 }
 
@@ -268,6 +293,8 @@ int ObjectReuse::Warm(const Prefab& prefab, int count) {
 void ObjectReuse::Warm(const Prefab& prefab, int count, int depth, int& built) {
     // Spawns of spawns are followed a few steps; a prefab that spawns itself stops here.
     if (depth > 3) return;
+    const int asked = count;
+    count = std::max(count, PeakOf(prefab.serial()));
     Pool* pool = PoolOf(prefab, true);
     if (!pool->reusable) return;
     while (pool->reusable && pool->free.size() < static_cast<std::size_t>(count)) {
@@ -307,7 +334,7 @@ void ObjectReuse::Warm(const Prefab& prefab, int count, int depth, int& built) {
     }
     const std::vector<PrefabRef> spawns = pool->spawns;
     for (const PrefabRef& s : spawns)
-        if (s) Warm(*s, count, depth + 1, built);
+        if (s) Warm(*s, asked, depth + 1, built);
 }
 
 } // namespace lb

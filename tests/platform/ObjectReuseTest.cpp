@@ -254,6 +254,17 @@ TEST_F(ReuseTest, ASceneWarmsWhatItsComponentsCanSpawn) {
         << error;
     EXPECT_EQ(scene().KeptForReuse(*Get("Flare")), 4u);
     EXPECT_EQ(scene().KeptForReuse(*Get("Ember")), 4u);
+
+    // Six out at once in play: the next scene warms six.
+    std::vector<GameObject*> out;
+    for (int i = 0; i < 6; ++i) out.push_back(scene().Instantiate(*Get("Flare"), {}, Quaternion{}));
+    for (GameObject* g : out) scene().Destroy(*g);
+    Frame();
+    EXPECT_EQ(scene().KeptForReuse(*Get("Flare")), 6u);
+    ASSERT_TRUE(LoadObjects(R"({"name": "Gun", "components": [{"type": "ContentProbe", "bullet": "Flare"}]})", error))
+        << error;
+    EXPECT_EQ(scene().KeptForReuse(*Get("Flare")), 6u);
+    EXPECT_EQ(scene().KeptForReuse(*Get("Ember")), 4u);
 }
 
 } // namespace
