@@ -3,7 +3,10 @@
 #include "platform/Assets.hpp"
 #include "platform/FrameLimiter.hpp"
 #include "platform/Log.hpp"
+#include "platform/Scene.hpp"
+#include "platform/render/Resources.hpp"
 #include "platform/render/ScaledImageCache.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -272,14 +275,23 @@ void RenderBackend::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-SDL_Texture* RenderBackend::TextureFor(const Sprite& sprite) {
-    auto it = textures_.find(sprite.imagePath);
+SDL_Texture* RenderBackend::TextureFor(const Sprite& sprite) { return TextureForImage(sprite.imagePath); }
+
+SDL_Texture* RenderBackend::TextureForImage(const std::string& path) {
+    auto it = textures_.find(path);
     if (it != textures_.end()) return it->second;
-    SDL_Texture* t = IMG_LoadTexture(renderer_, sprite.imagePath.c_str());
+    SDL_Texture* t = IMG_LoadTexture(renderer_, path.c_str());
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    else Log::Line("Sprite image not readable: " + sprite.imagePath + ": " + IMG_GetError());
-    textures_.emplace(sprite.imagePath, t);
+    else Log::Line("Sprite image not readable: " + path + ": " + IMG_GetError());
+    textures_.emplace(path, t);
     return t;
+}
+
+void RenderBackend::PrepareTextures(const Scene& scene) {
+    for (const std::string& image : Resources::SheetImages()) TextureForImage(image);
+    if (!software_) return;
+    for (const SpriteRenderer* r : scene.FindComponents<SpriteRenderer>(true))
+        if (r->sprite && !r->sprite->imagePath.empty()) MirroredImage(r->sprite->imagePath, true, false);
 }
 
 } // namespace lb
@@ -287,13 +299,17 @@ SDL_Texture* RenderBackend::TextureFor(const Sprite& sprite) {
 namespace lb {
 
 SDL_Texture* RenderBackend::MirroredTextureFor(const Sprite& sprite, bool flipX, bool flipY) {
+    return MirroredImage(sprite.imagePath, flipX, flipY);
+}
+
+SDL_Texture* RenderBackend::MirroredImage(const std::string& path, bool flipX, bool flipY) {
     if (!flipX && !flipY) return nullptr;
-    SDL_Texture* plain = TextureFor(sprite);
+    SDL_Texture* plain = TextureForImage(path);
     if (!plain) return nullptr;
     const std::pair<SDL_Texture*, int> key{plain, (flipX ? 1 : 0) | (flipY ? 2 : 0)};
     if (auto it = mirrored_.find(key); it != mirrored_.end()) return it->second;
     SDL_Texture* made = nullptr;
-    if (SDL_Surface* loaded = IMG_Load(sprite.imagePath.c_str())) {
+    if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
         // Same pixel format as the plain texture, so an opaque image stays opaque.
         Uint32 format = 0;
         SDL_QueryTexture(plain, &format, nullptr, nullptr, nullptr);

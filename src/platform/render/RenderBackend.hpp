@@ -16,6 +16,7 @@ struct SDL_Surface;
 namespace lb {
 
 struct Sprite;
+class Scene;
 class ScaledImageCache;
 class FrameLimiter;
 
@@ -72,6 +73,12 @@ public:
     // time, so mirrored sprites are drawn as plain rectangles cut from this one instead.
     // Null when the image cannot be read or neither flip is asked for.
     SDL_Texture* MirroredTextureFor(const Sprite& sprite, bool flipX, bool flipY);
+    // Loads, while a scene is being loaded rather than in the frame that first draws them,
+    // the atlas of every sprite sheet loaded so far and, for the software renderer, the
+    // mirrored atlas of the scene's sprites (characters turn round in play).
+    void PrepareTextures(const Scene& scene);
+    // Atlases loaded and mirrored atlases made so far (tests).
+    std::size_t images() const { return textures_.size() + mirrored_.size(); }
     // SDL's software renderer (no GPU path).
     bool software() const { return software_; }
     // Images kept at their drawn size; only the software renderer has one.
@@ -83,6 +90,8 @@ public:
 private:
     RenderBackend() = default;
     bool MakeBuiltInTextures(std::string& error);
+    SDL_Texture* TextureForImage(const std::string& path);
+    SDL_Texture* MirroredImage(const std::string& path, bool flipX, bool flipY);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -168,7 +168,10 @@ void RenderSystem::FixedStep(float) {
     poses_->RecordStep(list_->bodies);
 }
 
-void RenderSystem::OnSceneLoaded(Scene&) { poses_->Reset(); }
+void RenderSystem::OnSceneLoaded(Scene& scene) {
+    poses_->Reset();
+    if (backend_) backend_->PrepareTextures(scene);
+}
 
 void RenderSystem::AfterLateUpdate() {
     Camera* camera = Camera::main();

@@ -124,6 +124,13 @@ AudioClipRef LoadClip(const std::string& resourcePath) {
     return clip;
 }
 
+std::vector<std::string> SheetImages() {
+    std::vector<std::string> images;
+    for (const auto& [path, sprites] : g_sheets)
+        if (!sprites.empty()) images.push_back(sprites.front()->imagePath);
+    return images;
+}
+
 void ClearCache() {
     g_sheets.clear();
     g_clips.clear();

@@ -19,6 +19,8 @@ std::vector<SpriteRef> LoadAllSprites(const std::string& resourcePath);
 SpriteRef LoadSprite(const std::string& reference);
 // An audio clip by resource path (assets/resources/P.wav or .ogg); null when missing.
 AudioClipRef LoadClip(const std::string& resourcePath);
+// The atlas image of every sheet loaded so far (a scene's content, its prefabs included).
+std::vector<std::string> SheetImages();
 // Drops the caches (tests that write their own sheets).
 void ClearCache();
 

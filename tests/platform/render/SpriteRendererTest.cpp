@@ -1,3 +1,5 @@
+#include "platform/render/RenderBackend.hpp"
+#include "platform/render/RenderSystem.hpp"
 #include "platform/render/SortingLayers.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/RenderTestUtil.hpp"
@@ -178,6 +180,26 @@ TEST_F(RenderSpriteTest, MirroringComposesWithTurnsAppliedToTheCurrentRotation) 
         EXPECT_EQ(IsColour(PixelAt({-0.5f, 0}), 0, 0, 255), mirrored) << turns << " turns";
         EXPECT_EQ(t.FacesLeft(), mirrored);
     }
+}
+
+TEST_F(RenderSpriteTest, ALoadedSceneHasItsAtlasesBeforeItsSpritesShowOrTurnRound) {
+    SpriteRenderer* sr = AddSprite("halves", {0, 0, 0});
+    sr->gameObject().SetActive(false); // shown later in play
+    Install();
+    RenderBackend* backend = RenderSystem::Get()->backend();
+    ASSERT_NE(backend, nullptr);
+    const std::size_t before = backend->images();
+    RenderSystem::Get()->OnSceneLoaded(*scene_);
+    EXPECT_EQ(backend->images(), before + 2) << "the atlas and its mirror image";
+    // In play it shows, facing one way and then the other: nothing more is loaded.
+    sr->gameObject().SetActive(true);
+    for (int turn = 0; turn < 2; ++turn) {
+        engine_.Frame(1 / 60.0f);
+        sr->transform().Rotate({0, 180, 0});
+    }
+    EXPECT_EQ(backend->images(), before + 2);
+    Capture();
+    EXPECT_TRUE(IsColour(PixelAt({-0.5f, 0}), 255, 0, 0)); // turned twice: as it was
 }
 
 TEST_F(RenderSpriteTest, SpinAboutZTurnsTheImage) {
