@@ -1,7 +1,10 @@
 #include "platform/render/RenderBackend.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/SortingLayers.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/RendererIndex.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/TileChunkRenderer.hpp"
 #include "platform/render/RenderTestUtil.hpp"
 
 namespace lb::test {
@@ -342,6 +345,65 @@ TEST_F(RenderSpriteTest, ChildrenDrawWithTheirParentsTransform) {
     EXPECT_RGB(PixelAt({-0.5f, 0}), 0, 0, 255);
     EXPECT_RGB(PixelAt({0.5f, 0}), 255, 0, 0);
 }
+
+// Art that has rested (unchanged long enough to sit in the render system's grid) is drawn
+// as soon as it changes, in the frame it changes.
+struct RestedDrawCase {
+    const char* what;
+    Vector3 at; // of the red sprite's object, or of the tile layer holding a red tile
+    bool tiles;
+    void (*act)(GameObject& object, Camera& camera, const SpriteRef& green);
+    Rgb centreAfter; // the view's centre in the frame after the change
+};
+
+class RenderRestedDrawTest : public RenderSpriteTest, public ::testing::WithParamInterface<RestedDrawCase> {};
+
+TEST_P(RenderRestedDrawTest, DrawnInTheFrameOfTheChange) {
+    const RestedDrawCase& c = GetParam();
+    GameObject* object = nullptr;
+    if (c.tiles) {
+        object = scene_->CreateObject("Layer");
+        object->transform().SetPosition(c.at);
+        TileChunkRenderer::Placement p;
+        p.sprite = SpriteNamed("red");
+        TileChunkRenderer::BuildLayer(*object, {p}, 0, "");
+    } else {
+        object = &AddSprite("red", c.at)->gameObject();
+    }
+    Capture(RendererIndex::kStillAfter + 2);
+    ASSERT_GE(RenderSystem::Get()->index().griddedCount(), 1u);
+    const Rgb before = Pixel(640, 360);
+    c.act(*object, *camera_, SpriteNamed("green"));
+    Capture(1);
+    EXPECT_RGB(Pixel(640, 360), c.centreAfter.r, c.centreAfter.g, c.centreAfter.b) << "before: " << before.r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenderRules, RenderRestedDrawTest,
+    ::testing::Values(
+        RestedDrawCase{"camera moves onto it", {50, 0, 0}, false,
+                       [](GameObject&, Camera& cam, const SpriteRef&) { cam.transform().SetPosition({50, 0, -10}); },
+                       {255, 0, 0}},
+        RestedDrawCase{"camera moves off it", {0, 0, 0}, false,
+                       [](GameObject&, Camera& cam, const SpriteRef&) { cam.transform().SetPosition({50, 0, -10}); },
+                       {0, 0, 0}},
+        RestedDrawCase{"it moves into view", {50, 0, 0}, false,
+                       [](GameObject& g, Camera&, const SpriteRef&) { g.transform().SetPosition({0, 0, 0}); }, {255, 0, 0}},
+        RestedDrawCase{"its sprite changes", {0, 0, 0}, false,
+                       [](GameObject& g, Camera&, const SpriteRef& green) { g.GetComponent<SpriteRenderer>()->sprite = green; },
+                       {0, 255, 0}},
+        RestedDrawCase{"it is enabled again", {0, 0, 0}, false,
+                       [](GameObject& g, Camera&, const SpriteRef&) {
+                           // Hidden and rested that way first, then shown.
+                           auto* sr = g.GetComponent<SpriteRenderer>();
+                           sr->SetEnabled(false);
+                           for (int i = 0; i < RendererIndex::kStillAfter + 2; ++i) Engine::Current().Frame(1 / 60.0f);
+                           sr->SetEnabled(true);
+                       },
+                       {255, 0, 0}},
+        RestedDrawCase{"its tile layer moves into view", {50, 0, 0}, true,
+                       [](GameObject& g, Camera&, const SpriteRef&) { g.transform().SetPosition({0, 0, 0}); }, {255, 0, 0}}),
+    CaseName<RenderRestedDrawTest::ParamType>);
 
 TEST_F(RenderSpriteTest, WithoutAMainCameraOnlyTheClearIsDrawn) {
     camera_->gameObject().tag = "Untagged";
