@@ -136,6 +136,46 @@ RaycastHit2D MakeHit(Vector2 from, Vector2 d, float length, Collider2D* hit, flo
     return result;
 }
 
+// How far the circle's centre lies outside the shape's outline (0 inside), for the shapes
+// whose distance is quick to find; false for the others.
+bool DistanceToShape(const b2Shape& shape, const b2Transform& xf, b2Vec2 center, float& distance) {
+    if (shape.GetType() == b2Shape::e_circle) {
+        const auto& c = static_cast<const b2CircleShape&>(shape);
+        distance = std::max(0.0f, b2Distance(b2Mul(xf, c.m_p), center) - c.m_radius);
+        return true;
+    }
+    if (shape.GetType() != b2Shape::e_polygon) return false;
+    const auto& p = static_cast<const b2PolygonShape&>(shape);
+    const b2Vec2 local = b2MulT(xf, center);
+    bool outside = false;
+    float best = b2_maxFloat;
+    for (int32 i = 0; i < p.m_count; ++i) {
+        const b2Vec2 a = p.m_vertices[i], b = p.m_vertices[i + 1 < p.m_count ? i + 1 : 0];
+        if (b2Dot(p.m_normals[i], local - a) > 0) outside = true;
+        const b2Vec2 ab = b - a;
+        const float len2 = b2Dot(ab, ab);
+        const float t = len2 > 0 ? b2Clamp(b2Dot(local - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        best = std::min(best, b2Distance(local, a + t * ab));
+    }
+    distance = outside ? std::max(0.0f, best - p.m_radius) : 0.0f;
+    return true;
+}
+
+// Whether a circle overlaps a shape, as Box2D's overlap test decides it: by a quick distance
+// when that is clear of the test's threshold by far more than either computation can err,
+// else by the test itself.
+bool CircleOverlaps(const b2CircleShape& circle, const b2Transform& circleXf, const b2Shape& shape, int32 child,
+                    const b2Transform& xf) {
+    constexpr float kBand = 1e-4f; // metres
+    float distance = 0;
+    if (DistanceToShape(shape, xf, circleXf.p, distance)) {
+        const float margin = distance - circle.m_radius - 10.0f * b2_epsilon;
+        if (margin > kBand) return false;
+        if (margin < -kBand) return true;
+    }
+    return b2TestOverlap(&circle, 0, &shape, child, circleXf, xf);
+}
+
 bool SameBits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
@@ -327,7 +367,7 @@ bool PhysicsQueries::OverlapCircleIndexed(Vector2 center, float radius, std::uin
         for (int32 child = 0; child < shape->GetChildCount(); ++child) {
             b2AABB fat;
             if (!FatBox(bp, e, child, fat) || !b2TestOverlap(fat, box)) continue;
-            if (!b2TestOverlap(&circle, 0, shape, child, probeXf, xf)) continue;
+            if (!CircleOverlaps(circle, probeXf, *shape, child, xf)) continue;
             if (found && found != e.collider) several = true;
             found = e.collider;
             break;

@@ -106,7 +106,20 @@ TEST_F(QueryIndexCases, AgreeWithTheWalkAndLeaveItTheTies) {
           {"starting on the seam inside both", false, {0, -1}, {0, 5}, Path::Walked, nullptr},
           {"a circle on the left top", true, {-3, 0.2f}, {0.5f, 0}, Path::Answered, "left"},
           {"a circle over the seam touching both", true, {0, 0.2f}, {0.5f, 0}, Path::Walked, nullptr},
-          {"a circle in the air", true, {0, 4}, {0.5f, 0}, Path::Answered, ""}}},
+          {"a circle in the air", true, {0, 4}, {0.5f, 0}, Path::Answered, ""},
+          {"a circle resting exactly on the left top", true, {-3, 0.5f}, {0.5f, 0}, Path::Answered, "left"},
+          {"a circle a hair above it", true, {-3, 0.502f}, {0.5f, 0}, Path::Answered, ""},
+          {"a circle by the left box's outer corner", true, {-10.3f, 0.3f}, {0.5f, 0}, Path::Answered, "left"},
+          {"a circle just off that corner", true, {-10.4f, 0.4f}, {0.5f, 0}, Path::Answered, ""}}},
+        {"a round collider",
+         [&](PhysicsScene& s) {
+             GameObject* g = s.Object("ball", {0, 0});
+             g->layer = ground;
+             g->AddComponent<CircleCollider2D>()->SetRadius(2);
+         },
+         {{"a circle overlapping the ball", true, {3, 0}, {1.5f, 0}, Path::Answered, "ball"},
+          {"a circle clear of the ball", true, {4, 0}, {1.5f, 0}, Path::Answered, ""},
+          {"a line into the ball", false, {5, 0}, {-5, 0}, Path::Answered, "ball"}}},
         {"a near box on another layer than the mask",
          [&](PhysicsScene& s) {
              s.Box("near", {3, 0}, {1, 4}, true, items);
