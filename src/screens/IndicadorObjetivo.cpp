@@ -31,6 +31,8 @@ void IndicadorObjetivo::Start() {
     levelManager = LevelManager::Find();
     if (Transform* t = transform().Find("Flecha")) flecha = t->gameObject().GetComponent<Image>();
     if (Transform* t = transform().Find("Icono")) icono = t->gameObject().GetComponent<Image>();
+    rect_ = GetComponent<RectTransform>();
+    if (icono) iconoRect_ = icono->GetComponent<RectTransform>();
     Mostrar(false);
 }
 
@@ -54,11 +56,11 @@ void IndicadorObjetivo::LateUpdate() {
     const float nudge = 8.0f * std::sin(static_cast<float>(Engine::Current().time().unscaledTime()) * 5.0f);
     const float x = right_ ? Canvas::kViewWidth - kMargen + nudge : kMargen - nudge;
     const float y = std::clamp(s.y, kAltoMin, kAltoMax);
-    if (auto* rt = GetComponent<RectTransform>()) rt->anchoredPosition = {x, y};
+    if (rect_) rect_->anchoredPosition = {x, y};
     if (flecha) flecha->sprite = right_ ? flechaDerecha : flechaIzquierda;
     if (icono) {
         icono->sprite = estado == "lying" ? iconoCargador : iconoEnchufe;
-        if (auto* irt = icono->GetComponent<RectTransform>()) irt->anchoredPosition = {right_ ? -62.0f : 62.0f, 0};
+        if (iconoRect_) iconoRect_->anchoredPosition = {right_ ? -62.0f : 62.0f, 0};
     }
     Mostrar(true);
 }

@@ -41,6 +41,8 @@ public:
 
 private:
     void Mostrar(bool show);
+    // Placed every frame while shown; found once.
+    Ref<RectTransform> rect_, iconoRect_;
     bool visible_ = false;
     bool right_ = true;
 };

@@ -3,7 +3,9 @@
 // level is over.
 #include "screens/ScreenRun.hpp"
 
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "screens/IndicadorObjetivo.hpp"
 
 using namespace lb;
@@ -20,6 +22,12 @@ TEST(IndicadorObjetivo, PointsToTheChargerThenToTheSocket) {
     EXPECT_TRUE(marker.Visible());
     EXPECT_TRUE(marker.ApuntaDerecha());
     EXPECT_EQ(marker.icono->sprite, marker.iconoCargador);
+    // At the right edge (give or take its nudge), its picture on the inner side.
+    const auto* rect = marker.gameObject().GetComponent<RectTransform>();
+    const auto* iconRect = marker.icono->gameObject().GetComponent<RectTransform>();
+    ASSERT_TRUE(rect && iconRect);
+    EXPECT_NEAR(rect->anchoredPosition.x, Canvas::kViewWidth - IndicadorObjetivo::kMargen, 8.01f);
+    EXPECT_EQ(iconRect->anchoredPosition.x, -62.0f);
 
     // In view: no marker.
     const Vector3 far = charger.transform().position();
@@ -42,6 +50,8 @@ TEST(IndicadorObjetivo, PointsToTheChargerThenToTheSocket) {
     EXPECT_TRUE(marker.Visible());
     EXPECT_FALSE(marker.ApuntaDerecha());
     EXPECT_EQ(marker.flecha->sprite, marker.flechaIzquierda);
+    EXPECT_NEAR(rect->anchoredPosition.x, IndicadorObjetivo::kMargen, 8.01f);
+    EXPECT_EQ(iconRect->anchoredPosition.x, 62.0f);
 
     s.lm().MostrarFinDeNivel();
     s.run.Frames(2);
