@@ -59,7 +59,7 @@ void NotificationCenter::Post(Component* sender, std::string_view name, std::any
     for (size_t i = 0; i < channels_.size(); ++i)
         if (channels_[i].name == name) index = i;
     if (index == channels_.size()) return;
-    const Notification n{sender, std::string(name), std::move(data)};
+    const Notification n{sender, name, std::move(data)};
     ++channels_[index].posting;
     // Observers added during the post are not called by it.
     const size_t count = channels_[index].observers.size();

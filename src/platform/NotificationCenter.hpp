@@ -16,7 +16,7 @@ class Component;
 
 struct Notification {
     Component* sender = nullptr;
-    std::string name;
+    std::string_view name; // the name posted; valid while the post lasts (copy it to keep it)
     std::any data;
 };
 

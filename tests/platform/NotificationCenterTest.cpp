@@ -21,7 +21,7 @@ struct NotificationTest : ::testing::Test {
         l->log = &log;
         l->id = id;
         engine.notifications().AddObserver(*l, name, [l, id](const Notification& n) {
-            l->log->push_back(id + ":" + n.name + (n.data.has_value() ? "+data" : ""));
+            l->log->push_back(id + ":" + std::string(n.name) + (n.data.has_value() ? "+data" : ""));
         });
         return l;
     }
