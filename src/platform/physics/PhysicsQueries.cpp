@@ -185,6 +185,30 @@ bool SameHit(const RaycastHit2D& a, const RaycastHit2D& b) {
            SameBits(a.normal.x, b.normal.x) && SameBits(a.normal.y, b.normal.y) &&
            SameBits(a.fraction, b.fraction) && SameBits(a.distance, b.distance);
 }
+bool SameHit(const Collider2D* a, const Collider2D* b) { return a == b; }
+
+// One query by the mode: the index when it can tell, else the walk; Checked walks always and
+// counts where the index's answer was not the walk's.
+template <class T, class Walk, class Indexed> T Answer(PhysicsQueries::Counts& n, Walk walk, Indexed indexed) {
+    if (g_mode == PhysicsQueries::Mode::Walk) return walk();
+    T result{};
+    if (g_mode == PhysicsQueries::Mode::Checked) {
+        const T walked = walk();
+        if (indexed(result)) {
+            ++n.answered;
+            if (!SameHit(result, walked)) ++n.differed;
+        } else {
+            ++n.walked;
+        }
+        return walked;
+    }
+    if (indexed(result)) {
+        ++n.answered;
+        return result;
+    }
+    ++n.walked;
+    return walk();
+}
 
 } // namespace
 
@@ -211,24 +235,9 @@ RaycastHit2D PhysicsQueries::Linecast(Vector2 from, Vector2 to, int layerMask) c
         return result;
     }
     const std::uint32_t mask = static_cast<std::uint32_t>(layerMask);
-    Counts& n = counts();
-    if (g_mode == Mode::Walk) return LinecastWalk(from, to, mask);
-    if (g_mode == Mode::Checked) {
-        const RaycastHit2D walk = LinecastWalk(from, to, mask);
-        if (LinecastIndexed(from, to, mask, result)) {
-            ++n.answered;
-            if (!SameHit(result, walk)) ++n.differed;
-        } else {
-            ++n.walked;
-        }
-        return walk;
-    }
-    if (LinecastIndexed(from, to, mask, result)) {
-        ++n.answered;
-        return result;
-    }
-    ++n.walked;
-    return LinecastWalk(from, to, mask);
+    return Answer<RaycastHit2D>(
+        counts(), [&] { return LinecastWalk(from, to, mask); },
+        [&](RaycastHit2D& out) { return LinecastIndexed(from, to, mask, out); });
 }
 
 RaycastHit2D PhysicsQueries::LinecastWalk(Vector2 from, Vector2 to, std::uint32_t mask) const {
@@ -315,25 +324,9 @@ bool PhysicsQueries::LinecastIndexed(Vector2 from, Vector2 to, std::uint32_t mas
 Collider2D* PhysicsQueries::OverlapCircle(Vector2 center, float radius, int layerMask) const {
     if (!Finite(center) || !std::isfinite(radius) || radius < 0) return nullptr;
     const std::uint32_t mask = static_cast<std::uint32_t>(layerMask);
-    Counts& n = counts();
-    Collider2D* found = nullptr;
-    if (g_mode == Mode::Walk) return OverlapCircleWalk(center, radius, mask);
-    if (g_mode == Mode::Checked) {
-        Collider2D* walk = OverlapCircleWalk(center, radius, mask);
-        if (OverlapCircleIndexed(center, radius, mask, found)) {
-            ++n.answered;
-            if (found != walk) ++n.differed;
-        } else {
-            ++n.walked;
-        }
-        return walk;
-    }
-    if (OverlapCircleIndexed(center, radius, mask, found)) {
-        ++n.answered;
-        return found;
-    }
-    ++n.walked;
-    return OverlapCircleWalk(center, radius, mask);
+    return Answer<Collider2D*>(
+        counts(), [&] { return OverlapCircleWalk(center, radius, mask); },
+        [&](Collider2D*& out) { return OverlapCircleIndexed(center, radius, mask, out); });
 }
 
 Collider2D* PhysicsQueries::OverlapCircleWalk(Vector2 center, float radius, std::uint32_t mask) const {
