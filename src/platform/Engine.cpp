@@ -102,9 +102,13 @@ template <int kHook> void Engine::RunHook() {
         const std::size_t n = all.size(), count = list.size();
         const std::uint64_t removed = s->behavioursRemoved();
         const unsigned live = Behaviour::liveChanges_;
+        // Entries are not idle: the list drops those found idle before each pass, and a
+        // behaviour is found idle only by its own call.
         for (std::size_t e = 0; e < count; ++e) {
             const Scene::HookEntry entry = list[e];
-            if (!(entry.behaviour->idle_ & idle)) CallHook<kHook>(*entry.behaviour);
+            // The behaviours lie apart in memory: start loading the next ones' while this runs.
+            if (e + 2 < count) __builtin_prefetch(list[e + 2].behaviour);
+            CallHook<kHook>(*entry.behaviour);
             if (s->behavioursRemoved() == removed && Behaviour::liveChanges_ == live) [[likely]]
                 continue;
             for (std::size_t i = s->IndexAtPassStart(entry.order) + 1; i < n && i < all.size(); ++i) {
