@@ -209,6 +209,7 @@ void Scene::FlushDestroyed() {
         if (p && !p->gameObject().destroyRequested_) {
             auto& sib = p->children_;
             sib.erase(std::remove(sib.begin(), sib.end(), &o->transform()), sib.end());
+            GameObject::NoteHierarchyChange();
         }
     }
     for (Behaviour* b : behaviours_) {
@@ -225,7 +226,10 @@ void Scene::FlushDestroyed() {
     for (auto& o : objects_) {
         if (o->destroyRequested_) continue;
         auto& cs = o->components_;
-        cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->DestroyRequested(); }), cs.end());
+        const auto removed = std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->DestroyRequested(); });
+        if (removed == cs.end()) continue;
+        cs.erase(removed, cs.end());
+        GameObject::NoteHierarchyChange();
     }
     // Removes the destroyed objects as remove_if and erase would, deleting each at the same
     // moment, except that prefab copies kept for reuse leave instead of being deleted: what
