@@ -25,16 +25,15 @@ bool Near(Vector3 a, Vector3 b) { return Near(a.x, b.x) && Near(a.y, b.y) && Nea
 } // namespace
 
 struct Animator::Impl {
-    struct Layer {
-        int state = 0;
-        float time = 0;      // seconds into the state (clip time, before wrapping)
-        bool entered = true; // the state began at time 0 and has not advanced yet
-    };
     // Where one clip track writes; resolved on first use.
     struct Binding {
         bool resolved = false;
+        // The handles tell when a target is gone; while none has gone anywhere since the
+        // list was last checked (Object::LivesEnded), the raw pointers are used as they are.
         Ref<Transform> transform;
         Ref<Component> graphicOwner;
+        Transform* target = nullptr;
+        Component* owner = nullptr;
         AnimGraphic graphic;
         // The turn last made from a rotation track's angle: a held angle is not turned
         // into a quaternion again every frame.
@@ -49,11 +48,40 @@ struct Animator::Impl {
         std::uint32_t timeBits = 0;
         float value[4] = {0, 0, 0, 0};
     };
+    struct ClipBindings {
+        std::vector<Binding> tracks;
+        std::uint64_t livesSeen = 0;
+    };
+    // A layer keeps what its current state plays at hand, so an evaluation goes straight
+    // to it instead of through the controller's lists.
+    struct Layer {
+        int state = 0;
+        float time = 0;      // seconds into the state (clip time, before wrapping)
+        bool entered = true; // the state began at time 0 and has not advanced yet
+        const AnimState* st = nullptr;
+        const AnimClip* clip = nullptr; // null for a state without one
+        ClipBindings* binds = nullptr;
+        float length = 1; // the clip's, 1 without a clip
+        bool loop = false;
+    };
+    // Enters `state` of layer `li` from its start.
+    void Enter(size_t li, int state) {
+        Layer& L = layers[li];
+        L.state = state;
+        L.time = 0;
+        L.entered = true;
+        L.st = &controller->layers[li].states[static_cast<size_t>(state)];
+        const int clip = L.st->clip;
+        L.clip = clip >= 0 ? &controller->clips[static_cast<size_t>(clip)] : nullptr;
+        L.binds = clip >= 0 ? &bindings[static_cast<size_t>(clip)] : nullptr;
+        L.length = L.clip ? L.clip->length : 1.0f;
+        L.loop = L.clip ? L.clip->loop : false;
+    }
 
     AnimatorControllerRef controller;
     std::vector<float> values;
     std::vector<Layer> layers;
-    std::vector<std::vector<Binding>> bindings; // [clip][track]
+    std::vector<ClipBindings> bindings; // [clip]
     std::set<std::string, std::less<>> warned;
 
     const AnimParameter* Param(std::string_view name) const {
@@ -187,9 +215,11 @@ void Animator::SetController(AnimatorControllerRef controller) {
     m.bindings.clear();
     if (!m.controller) return;
     for (const auto& p : m.controller->parameters) m.values.push_back(p.defaultValue);
-    for (const auto& l : m.controller->layers) m.layers.push_back(Impl::Layer{l.defaultState, 0, true});
     m.bindings.resize(m.controller->clips.size());
-    for (size_t c = 0; c < m.controller->clips.size(); ++c) m.bindings[c].resize(m.controller->clips[c].tracks.size());
+    for (size_t c = 0; c < m.controller->clips.size(); ++c)
+        m.bindings[c].tracks.resize(m.controller->clips[c].tracks.size());
+    m.layers.resize(m.controller->layers.size());
+    for (size_t l = 0; l < m.layers.size(); ++l) m.Enter(l, m.controller->layers[l].defaultState);
 }
 
 const AnimatorControllerRef& Animator::controller() const { return impl_->controller; }
@@ -274,7 +304,7 @@ void Animator::Play(const std::string& state, int layer) {
             Log::Line("Animator \"" + name() + "\": state \"" + state + "\" does not exist");
         return;
     }
-    m.layers[static_cast<size_t>(layer)] = Impl::Layer{s, 0, true};
+    m.Enter(static_cast<size_t>(layer), s);
 }
 
 std::string Animator::CurrentStateName(int layer) const {
@@ -310,12 +340,10 @@ void Animator::Evaluate(float seconds) {
         Impl::Layer& L = m.layers[li];
         const AnimLayer& layer = ctl.layers[li];
 
-        const AnimState& st = layer.states[static_cast<size_t>(L.state)];
-        const AnimClip* clip = st.clip >= 0 ? &ctl.clips[static_cast<size_t>(st.clip)] : nullptr;
-        const float len = clip ? clip->length : 1.0f;
-        const bool loop = clip ? clip->loop : false;
+        const float len = L.length;
+        const bool loop = L.loop;
         const float prev = L.time / len;
-        L.time += seconds * speed * st.speed;
+        L.time += seconds * speed * L.st->speed;
         const float now = L.time / len;
 
         // At most one transition per layer and evaluation, the first that holds.
@@ -330,22 +358,29 @@ void Animator::Evaluate(float seconds) {
             for (const AnimCondition& c : t.conditions)
                 if (ctl.parameters[static_cast<size_t>(c.parameter)].kind == AnimParamKind::Trigger)
                     m.values[static_cast<size_t>(c.parameter)] = 0; // a trigger is spent by the transition it fires
-            L = Impl::Layer{t.to, 0, true};
+            m.Enter(li, t.to);
             break;
         }
         if (L.time != 0) L.entered = false;
 
         // Pose of the (possibly new) current state.
-        const AnimState& cur = layer.states[static_cast<size_t>(L.state)];
-        if (cur.clip < 0) continue;
-        const AnimClip& c = ctl.clips[static_cast<size_t>(cur.clip)];
+        if (!L.clip) continue;
+        const AnimClip& c = *L.clip;
         const float t = SampleTime(c, L.time);
-        auto& binds = m.bindings[static_cast<size_t>(cur.clip)];
+        Impl::ClipBindings& cb = *L.binds;
+        if (cb.livesSeen != Object::LivesEnded()) {
+            // Something was destroyed since: drop the targets that went with it.
+            cb.livesSeen = Object::LivesEnded();
+            for (Impl::Binding& b : cb.tracks) {
+                if (!b.resolved) continue;
+                b.target = b.transform.get();
+                b.owner = b.graphicOwner.get();
+            }
+        }
         for (size_t ti = 0; ti < c.tracks.size(); ++ti) {
             const AnimTrack& track = c.tracks[ti];
-            Impl::Binding& b = binds[ti];
-            if (!b.resolved || (!b.transform && !b.graphicOwner)) {
-                if (b.resolved) continue; // the target was never there, or is gone: nothing to write
+            Impl::Binding& b = cb.tracks[ti];
+            if (!b.resolved) [[unlikely]] {
                 b.resolved = true;
                 Transform* tr = track.path.empty() ? &transform() : transform().Find(track.path);
                 if (!tr) {
@@ -353,15 +388,17 @@ void Animator::Evaluate(float seconds) {
                     continue;
                 }
                 b.transform = tr;
+                b.target = tr;
                 if (track.property == AnimProperty::Sprite || track.property == AnimProperty::Color) {
                     b.graphic = FindAnimGraphic(tr->gameObject());
                     b.graphicOwner = b.graphic.owner;
+                    b.owner = b.graphic.owner;
                     if (!b.graphic.owner)
                         Log::Line("Animator \"" + name() + "\": clip \"" + c.name + "\": \"" + track.path +
                                   "\" has nothing drawn to animate");
                 }
             }
-            Transform* tr = b.transform.get();
+            Transform* tr = b.target;
             if (!tr) continue;
             Impl::Resample(track, b, t);
             const float* v = b.value;
@@ -389,14 +426,14 @@ void Animator::Evaluate(float seconds) {
                 break;
             }
             case AnimProperty::Sprite:
-                if (b.graphicOwner && b.graphic.sprite) {
+                if (b.owner && b.graphic.sprite) {
                     // Assigning the same sprite would only churn its reference count.
                     const SpriteRef& frame = track.keys[b.key].sprite;
                     if (*b.graphic.sprite != frame) *b.graphic.sprite = frame;
                 }
                 break;
             case AnimProperty::Color:
-                if (b.graphicOwner && b.graphic.color) {
+                if (b.owner && b.graphic.color) {
                     Color& col = *b.graphic.color;
                     // An rgb track leaves alpha to game code (fades, blinks).
                     col = Color{v[0], v[1], v[2], track.channels == 4 ? v[3] : col.a};
