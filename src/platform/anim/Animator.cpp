@@ -27,6 +27,12 @@ bool Near(Vector3 a, Vector3 b) { return Near(a.x, b.x) && Near(a.y, b.y) && Nea
 struct Animator::Impl {
     // Where one clip track writes; resolved on first use.
     struct Binding {
+        // Its track and what each evaluation reads of it, copied here so that a held or
+        // constant track is played from the binding alone.
+        const AnimTrack* track = nullptr;
+        AnimProperty property = AnimProperty::LocalPosition;
+        bool constant = false;
+        bool rgba = false;
         bool resolved = false;
         // The handles tell when a target is gone; while none has gone anywhere since the
         // list was last checked (Object::LivesEnded), the raw pointers are used as they are.
@@ -63,6 +69,8 @@ struct Animator::Impl {
         ClipBindings* binds = nullptr;
         float length = 1; // the clip's, 1 without a clip
         bool loop = false;
+        float rate = 1;           // the state's speed
+        bool transitions = false; // some transition may leave this state
     };
     // Enters `state` of layer `li` from its start.
     void Enter(size_t li, int state) {
@@ -76,6 +84,11 @@ struct Animator::Impl {
         L.binds = clip >= 0 ? &bindings[static_cast<size_t>(clip)] : nullptr;
         L.length = L.clip ? L.clip->length : 1.0f;
         L.loop = L.clip ? L.clip->loop : false;
+        L.rate = L.st->speed;
+        L.transitions = false;
+        for (const AnimTransition& t : controller->layers[li].transitions)
+            if (t.from == state || (t.from == AnimTransition::kAnyState && (t.to != state || t.canTransitionToSelf)))
+                L.transitions = true;
     }
 
     AnimatorControllerRef controller;
@@ -108,7 +121,7 @@ struct Animator::Impl {
     }
     // Brings the binding's sample up to clip time t: the key t falls in and, for tracks of
     // numbers, the interpolated value.
-    static void Resample(const AnimTrack& track, Binding& b, float t);
+    static void Resample(Binding& b, float t);
 };
 
 namespace {
@@ -136,15 +149,15 @@ bool ExitReached(float prev, float now, float exit, bool loop, bool entered) {
 }
 
 // The clip time to sample: wrapped on loops, held at the ends otherwise.
-float SampleTime(const AnimClip& clip, float t) {
-    if (clip.loop) {
-        float w = std::fmod(t, clip.length);
-        if (w < 0) w += clip.length;
+float SampleTime(float length, bool loop, float t) {
+    if (loop) {
+        float w = std::fmod(t, length);
+        if (w < 0) w += length;
         // Landing exactly on the end of a loop shows the last key, not the first.
-        if (w == 0 && t > 0) w = clip.length;
+        if (w == 0 && t > 0) w = length;
         return w;
     }
-    return mathf::Clamp(t, 0, clip.length);
+    return mathf::Clamp(t, 0, length);
 }
 
 // The last key at or before t (the first key when t is before it). The search goes on from
@@ -171,11 +184,12 @@ void Sample(const AnimTrack& track, float t, size_t i, float out[4]) {
 
 } // namespace
 
-void Animator::Impl::Resample(const AnimTrack& track, Binding& b, float t) {
+void Animator::Impl::Resample(Binding& b, float t) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(t);
-    if (b.sampled && (track.constant || b.timeBits == bits)) return;
+    if (b.sampled && (b.constant || b.timeBits == bits)) return;
+    const AnimTrack& track = *b.track;
     b.key = KeyAt(track.keys, t, b.key);
-    if (track.property != AnimProperty::Sprite) Sample(track, t, b.key, b.value);
+    if (b.property != AnimProperty::Sprite) Sample(track, t, b.key, b.value);
     b.sampled = true;
     b.timeBits = bits;
 }
@@ -216,8 +230,17 @@ void Animator::SetController(AnimatorControllerRef controller) {
     if (!m.controller) return;
     for (const auto& p : m.controller->parameters) m.values.push_back(p.defaultValue);
     m.bindings.resize(m.controller->clips.size());
-    for (size_t c = 0; c < m.controller->clips.size(); ++c)
-        m.bindings[c].tracks.resize(m.controller->clips[c].tracks.size());
+    for (size_t c = 0; c < m.controller->clips.size(); ++c) {
+        const auto& tracks = m.controller->clips[c].tracks;
+        m.bindings[c].tracks.resize(tracks.size());
+        for (size_t t = 0; t < tracks.size(); ++t) {
+            Impl::Binding& b = m.bindings[c].tracks[t];
+            b.track = &tracks[t];
+            b.property = tracks[t].property;
+            b.constant = tracks[t].constant;
+            b.rgba = tracks[t].channels == 4;
+        }
+    }
     m.layers.resize(m.controller->layers.size());
     for (size_t l = 0; l < m.layers.size(); ++l) m.Enter(l, m.controller->layers[l].defaultState);
 }
@@ -343,11 +366,11 @@ void Animator::Evaluate(float seconds) {
         const float len = L.length;
         const bool loop = L.loop;
         const float prev = L.time / len;
-        L.time += seconds * speed * L.st->speed;
+        L.time += seconds * speed * L.rate;
         const float now = L.time / len;
 
         // At most one transition per layer and evaluation, the first that holds.
-        for (const AnimTransition& t : layer.transitions) {
+        if (L.transitions) for (const AnimTransition& t : layer.transitions) {
             if (t.from != AnimTransition::kAnyState && t.from != L.state) continue;
             if (t.from == AnimTransition::kAnyState && t.to == L.state && !t.canTransitionToSelf) continue;
             if (t.hasExitTime && !ExitReached(prev, now, t.exitTime, loop, L.entered)) continue;
@@ -365,8 +388,7 @@ void Animator::Evaluate(float seconds) {
 
         // Pose of the (possibly new) current state.
         if (!L.clip) continue;
-        const AnimClip& c = *L.clip;
-        const float t = SampleTime(c, L.time);
+        const float t = SampleTime(L.length, L.loop, L.time);
         Impl::ClipBindings& cb = *L.binds;
         if (cb.livesSeen != Object::LivesEnded()) {
             // Something was destroyed since: drop the targets that went with it.
@@ -377,10 +399,10 @@ void Animator::Evaluate(float seconds) {
                 b.owner = b.graphicOwner.get();
             }
         }
-        for (size_t ti = 0; ti < c.tracks.size(); ++ti) {
-            const AnimTrack& track = c.tracks[ti];
-            Impl::Binding& b = cb.tracks[ti];
+        for (Impl::Binding& b : cb.tracks) {
             if (!b.resolved) [[unlikely]] {
+                const AnimClip& c = *L.clip;
+                const AnimTrack& track = *b.track;
                 b.resolved = true;
                 Transform* tr = track.path.empty() ? &transform() : transform().Find(track.path);
                 if (!tr) {
@@ -400,13 +422,13 @@ void Animator::Evaluate(float seconds) {
             }
             Transform* tr = b.target;
             if (!tr) continue;
-            Impl::Resample(track, b, t);
+            Impl::Resample(b, t);
             const float* v = b.value;
-            switch (track.property) {
+            switch (b.property) {
             case AnimProperty::LocalPosition:
             case AnimProperty::LocalScale: {
                 const Vector3 value{v[0], v[1], v[2]};
-                if (track.property == AnimProperty::LocalPosition) {
+                if (b.property == AnimProperty::LocalPosition) {
                     if (!Near(tr->localPosition(), value)) tr->SetLocalPosition(value);
                 } else if (!Near(tr->localScale(), value)) {
                     tr->SetLocalScale(value);
@@ -428,7 +450,7 @@ void Animator::Evaluate(float seconds) {
             case AnimProperty::Sprite:
                 if (b.owner && b.graphic.sprite) {
                     // Assigning the same sprite would only churn its reference count.
-                    const SpriteRef& frame = track.keys[b.key].sprite;
+                    const SpriteRef& frame = b.track->keys[b.key].sprite;
                     if (*b.graphic.sprite != frame) *b.graphic.sprite = frame;
                 }
                 break;
@@ -436,7 +458,7 @@ void Animator::Evaluate(float seconds) {
                 if (b.owner && b.graphic.color) {
                     Color& col = *b.graphic.color;
                     // An rgb track leaves alpha to game code (fades, blinks).
-                    col = Color{v[0], v[1], v[2], track.channels == 4 ? v[3] : col.a};
+                    col = Color{v[0], v[1], v[2], b.rgba ? v[3] : col.a};
                 }
                 break;
             }
