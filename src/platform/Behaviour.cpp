@@ -6,7 +6,11 @@
 
 namespace lb {
 
-Behaviour::~Behaviour() = default;
+Behaviour::~Behaviour() {
+    if (reactsToVisibility_) ++reactorChanges_;
+}
+
+unsigned Behaviour::reactorChanges_ = 0;
 
 bool& Behaviour::PointerEventUnhandled() {
     static bool unhandled = false;

@@ -27,6 +27,8 @@ const Pose2D& Renderer::WorldPose() const {
     return pose_;
 }
 
+bool Renderer::isVisible() const { return system_ ? system_->IsVisible(*this) : visible_; }
+
 Renderer::~Renderer() {
     if (system_) system_->Remove(*this);
 }
