@@ -12,6 +12,16 @@ Behaviour::~Behaviour() {
 
 unsigned Behaviour::reactorChanges_ = 0;
 
+Behaviour& Behaviour::operator=(const Behaviour& o) {
+    Component::operator=(o);
+    enabled_ = o.enabled_;
+    awoken_ = o.awoken_;
+    started_ = o.started_;
+    live_ = o.live_;
+    methods_ = o.methods_;
+    return *this;
+}
+
 bool& Behaviour::PointerEventUnhandled() {
     static bool unhandled = false;
     return unhandled;
@@ -32,7 +42,7 @@ void Behaviour::OnDrag(const PointerEvent&) { PointerEventUnhandled() = true; }
 void Behaviour::OnEndDrag(const PointerEvent&) { PointerEventUnhandled() = true; }
 
 bool Behaviour::startsPending_ = false;
-unsigned Behaviour::idleFound_ = 0;
+unsigned Behaviour::idleFound_[3] = {0, 0, 0};
 unsigned Behaviour::liveChanges_ = 0;
 
 void Behaviour::SetEnabled(bool e) {
@@ -46,13 +56,14 @@ void Behaviour::RefreshLive() {
     if (live == live_) return;
     live_ = live;
     ++liveChanges_;
+    gameObject().scene().HookLiveChanged(*this);
     if (live && !started_) startsPending_ = true;
     if (live) OnEnable();
     else OnDisable();
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
-    // Like the engine it imitates, an inactive object cannot start routines.
+    // An inactive object cannot start routines, as deactivating one stops them.
     if (!gameObject().activeInHierarchy()) return {};
     return Engine::Current().routines().Start(*this, std::move(routine));
 }
@@ -67,16 +78,18 @@ void Behaviour::StopAllRoutines() {
 }
 
 void Behaviour::RegisterMethod(std::string name, std::function<void()> fn) {
-    methods_.emplace_back(std::move(name), [fn = std::move(fn)](const std::any&) { fn(); });
+    RegisterMethod(std::move(name), Method([fn = std::move(fn)](const std::any&) { fn(); }));
 }
 
-void Behaviour::RegisterMethod(std::string name, Method fn) { methods_.emplace_back(std::move(name), std::move(fn)); }
+void Behaviour::RegisterMethod(std::string name, Method fn) {
+    methods_.emplace_back(std::move(name), std::make_shared<const Method>(std::move(fn)));
+}
 
 bool Behaviour::CallMethod(std::string_view name, const std::any& arg) {
     for (auto& [n, fn] : methods_) {
         if (n == name) {
-            Method copy = fn;
-            copy(arg);
+            const std::shared_ptr<const Method> held = fn; // the list may move during the call
+            (*held)(arg);
             return true;
         }
     }

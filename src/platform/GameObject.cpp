@@ -8,6 +8,7 @@
 namespace lb {
 
 std::uint64_t LayerValue::epoch_ = 0;
+std::uint64_t GameObject::hierarchyEpoch_ = 1; // 0 stays free for "never looked"
 
 GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene) {
     auto t = std::make_unique<Transform>();
@@ -17,13 +18,14 @@ GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_
     components_.push_back(std::move(t));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { NoteHierarchyChange(); }
 
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     raw->transform_ = transform_;
     components_.push_back(std::move(c));
+    NoteHierarchyChange();
     scene_->Register(*raw);
     return raw;
 }
@@ -53,9 +55,11 @@ void GameObject::RefreshActive(bool parentActive) {
             }
         }
     }
-    // Children copy the vector: callbacks may reparent.
-    const std::vector<Transform*> kids = transform_->children();
-    for (Transform* child : kids) child->gameObject().RefreshActive(now);
+    // Children from a copy of the list (callbacks may reparent), kept in a scratch list so
+    // showing or hiding a panel allocates nothing.
+    ScratchList<Transform*> kids;
+    kids->assign(transform_->children().begin(), transform_->children().end());
+    for (Transform* child : *kids) child->gameObject().RefreshActive(now);
 }
 
 void GameObject::OnParentChanged() {

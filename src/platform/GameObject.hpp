@@ -120,6 +120,12 @@ public:
     const std::shared_ptr<const Prefab>& source() const { return source_; }
     void SetSource(std::shared_ptr<const Prefab> p) { source_ = std::move(p); }
 
+    // Moves whenever any object's parent link or set of components changes (an object or a
+    // component added or removed, a copy taken back for reuse). What is found by walking up
+    // a hierarchy stays valid while this number is unchanged.
+    static std::uint64_t hierarchyEpoch() { return hierarchyEpoch_; }
+    static void NoteHierarchyChange() { ++hierarchyEpoch_; }
+
     // Called by the engine.
     void OnParentChanged();
     void VisitHierarchy(bool includeInactive, const std::function<bool(const GameObject&)>& fn) const;
@@ -139,6 +145,7 @@ private:
     // On the root of a prefab copy that may be kept for reuse: what it was built as.
     std::unique_ptr<ReuseRecord> reuse_;
     ReuseRecord* keptBy_ = nullptr; // during the end-of-frame removal only
+    static std::uint64_t hierarchyEpoch_;
 };
 
 template <class T> T* Component::GetComponent() const { return gameObject().GetComponent<T>(); }

@@ -176,6 +176,7 @@ GameObject* ObjectReuse::Reset(std::unique_ptr<ReuseRecord> r) {
         t.localScale_ = m.localScale;
         t.parent_ = m.parent;
         t.children_ = m.children;
+        GameObject::NoteHierarchyChange();
         t.version_ = m.version;
         t.worldStamp_ = Transform::NextStamp();
         t.destroyRequested_ = false;

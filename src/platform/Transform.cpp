@@ -80,6 +80,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    GameObject::NoteHierarchyChange();
     if (worldPositionStays) {
         SetRotation(wr);
         SetPosition(wp);

@@ -79,16 +79,23 @@ void Canvas::FollowCamera() {
     if (!(transform().position() == target)) transform().SetPosition(target);
 }
 
-bool Canvas::isRootCanvas() const {
-    for (const Transform* t = transform().parent(); t; t = t->parent())
-        if (t->gameObject().GetComponent<Canvas>()) return false;
-    return true;
+Canvas* Canvas::above() const {
+    const std::uint64_t epoch = GameObject::hierarchyEpoch();
+    if (above_.epoch != epoch) {
+        Canvas* found = nullptr;
+        for (const Transform* t = transform().parent(); t && !found; t = t->parent())
+            found = t->gameObject().GetComponent<Canvas>();
+        above_.canvas = found;
+        above_.epoch = epoch;
+    }
+    return above_.canvas;
 }
+
+bool Canvas::isRootCanvas() const { return above() == nullptr; }
 
 Canvas* Canvas::rootCanvas() {
     Canvas* root = this;
-    for (const Transform* t = transform().parent(); t; t = t->parent())
-        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    for (Canvas* c = above(); c; c = c->above()) root = c;
     return root;
 }
 
@@ -96,8 +103,8 @@ bool Canvas::isSortingCanvas() const { return overrideSorting || isRootCanvas();
 
 bool Canvas::isShown() const {
     if (!isActiveAndEnabled()) return false;
-    for (const Transform* t = transform().parent(); t; t = t->parent())
-        if (const auto* c = t->gameObject().GetComponent<Canvas>(); c && !c->enabled()) return false;
+    for (const Canvas* c = above(); c; c = c->above())
+        if (!c->enabled()) return false;
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/Math.hpp"
 #include "platform/ui/RectTransform.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace lb {
@@ -75,8 +76,26 @@ public:
     void FollowCamera();
 
 private:
+    // The nearest canvas above this one (the first on the nearest ancestor that has one),
+    // null for a root canvas. Asked for every frame, so it is found again only after some
+    // parent link or component set changed (GameObject::hierarchyEpoch).
+    Canvas* above() const;
+
     unsigned long long sequence_ = 0;
     EngineOwner owner_;
+    // What a copy of a canvas finds depends on where the copy is: it starts unknown.
+    struct AboveCache {
+        Canvas* canvas = nullptr;
+        std::uint64_t epoch = 0; // 0: not looked for yet
+        AboveCache() = default;
+        AboveCache(const AboveCache&) {}
+        AboveCache& operator=(const AboveCache&) {
+            canvas = nullptr;
+            epoch = 0;
+            return *this;
+        }
+    };
+    mutable AboveCache above_;
 };
 
 // "CanvasScaler": the view is always 1280x720 logical pixels, so a constant pixel size of
