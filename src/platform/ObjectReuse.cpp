@@ -44,7 +44,9 @@ int PeakOf(std::uint64_t serial) {
 }
 } // namespace
 
-ObjectReuse::ObjectReuse(Scene& scene) : scene_(scene) {}
+ObjectReuse::ObjectReuse(Scene& scene) : scene_(scene) {
+    collecting_.reserve(16); // copies destroyed in one frame, gathered without growing in play
+}
 ObjectReuse::~ObjectReuse() = default;
 
 const std::weak_ptr<char>* ObjectReuse::LifeOfMember(const void* p) {
@@ -61,6 +63,7 @@ ObjectReuse::Pool* ObjectReuse::PoolOf(const Prefab& prefab, bool create) {
     if (!create) return nullptr;
     pools_.push_back(std::make_unique<Pool>());
     pools_.back()->serial = prefab.serial();
+    pools_.back()->free.reserve(kMostWarmed); // copies coming back in play find room
     return pools_.back().get();
 }
 
@@ -68,6 +71,13 @@ std::size_t ObjectReuse::Kept(const Prefab& prefab) const {
     for (const auto& p : pools_)
         if (p->serial == prefab.serial()) return p->free.size();
     return 0;
+}
+
+void ObjectReuse::CollectKept(std::vector<const GameObject*>& out) const {
+    for (const auto& p : pools_)
+        for (const auto& r : p->free)
+            for (const auto& g : r->kept)
+                if (g) out.push_back(g.get());
 }
 
 void ObjectReuse::Clear() {
@@ -266,6 +276,7 @@ bool ObjectReuse::Keep(std::unique_ptr<GameObject>& slot) {
         pools_.push_back(std::make_unique<Pool>());
         pool = pools_.back().get();
         pool->serial = r->serial;
+        pool->free.reserve(kMostWarmed);
     }
     pool->free.push_back(std::move(owned));
     if (pool->out > 0) --pool->out;
