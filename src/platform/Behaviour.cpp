@@ -8,6 +8,16 @@ namespace lb {
 
 Behaviour::~Behaviour() = default;
 
+Behaviour& Behaviour::operator=(const Behaviour& o) {
+    Component::operator=(o);
+    enabled_ = o.enabled_;
+    awoken_ = o.awoken_;
+    started_ = o.started_;
+    live_ = o.live_;
+    methods_ = o.methods_;
+    return *this;
+}
+
 bool& Behaviour::PointerEventUnhandled() {
     static bool unhandled = false;
     return unhandled;
@@ -28,7 +38,7 @@ void Behaviour::OnDrag(const PointerEvent&) { PointerEventUnhandled() = true; }
 void Behaviour::OnEndDrag(const PointerEvent&) { PointerEventUnhandled() = true; }
 
 bool Behaviour::startsPending_ = false;
-unsigned Behaviour::idleFound_ = 0;
+unsigned Behaviour::idleFound_[3] = {0, 0, 0};
 unsigned Behaviour::liveChanges_ = 0;
 
 void Behaviour::SetEnabled(bool e) {
@@ -42,13 +52,14 @@ void Behaviour::RefreshLive() {
     if (live == live_) return;
     live_ = live;
     ++liveChanges_;
+    gameObject().scene().HookLiveChanged(*this);
     if (live && !started_) startsPending_ = true;
     if (live) OnEnable();
     else OnDisable();
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
-    // Like the engine it imitates, an inactive object cannot start routines.
+    // An inactive object cannot start routines, as deactivating one stops them.
     if (!gameObject().activeInHierarchy()) return {};
     return Engine::Current().routines().Start(*this, std::move(routine));
 }

@@ -7,6 +7,7 @@
 #include "platform/Routine.hpp"
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ struct PointerEvent;
 
 class Behaviour : public Component {
 public:
+    Behaviour() = default;
+    Behaviour(const Behaviour&) = default;
+    // A reused component is reset by assignment from a pristine copy: what the engine
+    // learned about its type (the hooks it lacks) and its place in the scene stay.
+    Behaviour& operator=(const Behaviour& o);
     ~Behaviour() override;
 
     bool enabled() const { return enabled_; }
@@ -105,13 +111,17 @@ private:
     bool started_ = false;
     bool live_ = false;
     static constexpr unsigned char kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+    // The idle bit of hook 0 FixedUpdate, 1 Update, 2 LateUpdate.
+    static constexpr unsigned char HookIdleBit(int hook) { return static_cast<unsigned char>(1u << hook); }
     unsigned char idle_ = 0; // hooks found not overridden
     void MarkIdle(unsigned char hook) {
         idle_ |= hook;
-        ++idleFound_;
+        ++idleFound_[hook >> 1]; // bits 1, 2, 4 -> 0, 1, 2
     }
-    // Counts hooks found idle, so the engine's per-hook lists know when to drop them.
-    static unsigned idleFound_;
+    // Counts hooks found idle per hook, so the scenes' hook lists know when to drop them.
+    static unsigned idleFound_[3];
+    // Rank in the scene's behaviours(): grows with each entry, so it orders the hook lists.
+    std::uint64_t order_ = 0;
     // Counts changes of live_ on any behaviour: the lists are built from who is live.
     static unsigned liveChanges_;
     // Some component became live and has not started: the engine looks for it.

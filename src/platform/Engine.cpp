@@ -79,44 +79,45 @@ void Engine::ForEachBehaviour(void (*fn)(Behaviour&), unsigned char skipIdle) {
     }
 }
 
-void Engine::ForEachHook(Hook hook, void (*fn)(Behaviour&)) {
-    static constexpr unsigned char kIdleBit[kHookCount] = {Behaviour::kIdleFixedUpdate, Behaviour::kIdleUpdate,
-                                                            Behaviour::kIdleLateUpdate};
-    const unsigned char idle = kIdleBit[hook];
+namespace {
+template <int kHook> inline void CallHook(Behaviour& b) {
+    if constexpr (kHook == 0) b.FixedUpdate();
+    else if constexpr (kHook == 1) b.Update();
+    else b.LateUpdate();
+}
+} // namespace
+
+template <int kHook> void Engine::RunHook() {
+    constexpr unsigned char idle = Behaviour::HookIdleBit(kHook);
     for (int k = 0; k < 2; ++k) {
         Scene* s = k == 0 ? &scenes_.persistentScene() : scenes_.hasActiveScene() ? &scenes_.activeScene() : nullptr;
         if (!s) continue;
-        HookList& h = hookLists_[hook][k];
-        if (h.scene != s || h.stamp != s->behavioursStamp() || h.idleFound != Behaviour::idleFound_ ||
-            h.liveChanges != Behaviour::liveChanges_) {
-            h.scene = s;
-            h.stamp = s->behavioursStamp();
-            h.idleFound = Behaviour::idleFound_;
-            h.liveChanges = Behaviour::liveChanges_;
-            h.list.clear();
-            const auto& all = s->behaviours();
-            for (std::size_t i = 0; i < all.size(); ++i)
-                if (all[i]->live_ && !(all[i]->idle_ & idle)) h.list.push_back({all[i], i});
-        }
+        const std::vector<Scene::HookEntry>& list = s->BeginHookPass(kHook);
         // The list stands for a walk of the scene's list while no behaviour leaves it or
         // changes liveness; once one does (a callback enables, disables or destroys
         // something), the walk goes on over the scene's list itself from where it was, with
         // the same rules: components created during the pass wait for the next one,
         // destroyed ones stay (not live) until the end of the frame.
-        const auto& all = s->behaviours();
-        const std::size_t n = all.size();
+        const std::vector<Behaviour*>& all = s->behaviours();
+        const std::size_t n = all.size(), count = list.size();
         const std::uint64_t removed = s->behavioursRemoved();
         const unsigned live = Behaviour::liveChanges_;
-        for (std::size_t e = 0; e < h.list.size(); ++e) {
-            const HookList::Entry entry = h.list[e];
-            if (!(entry.behaviour->idle_ & idle)) fn(*entry.behaviour);
-            if (s->behavioursRemoved() == removed && Behaviour::liveChanges_ == live) continue;
-            for (std::size_t i = entry.index + 1; i < n && i < all.size(); ++i) {
+        // Entries are not idle: the list drops those found idle before each pass, and a
+        // behaviour is found idle only by its own call.
+        for (std::size_t e = 0; e < count; ++e) {
+            const Scene::HookEntry entry = list[e];
+            // The behaviours lie apart in memory: start loading the next ones' while this runs.
+            if (e + 2 < count) __builtin_prefetch(list[e + 2].behaviour);
+            CallHook<kHook>(*entry.behaviour);
+            if (s->behavioursRemoved() == removed && Behaviour::liveChanges_ == live) [[likely]]
+                continue;
+            for (std::size_t i = s->IndexAtPassStart(entry.order) + 1; i < n && i < all.size(); ++i) {
                 Behaviour* r = all[i];
-                if (r->live_ && !(r->idle_ & idle)) fn(*r);
+                if (r->live_ && !(r->idle_ & idle)) CallHook<kHook>(*r);
             }
             break;
         }
+        s->EndHookPass();
     }
 }
 
@@ -150,7 +151,7 @@ void Engine::Frame(float unscaledDelta) {
         time_.accumulator_ -= time_.fixedDeltaTime_;
         time_.fixedTime_ += time_.fixedDeltaTime_;
         time_.inFixedStep_ = true;
-        ForEachHook(kFixedUpdateHook, [](Behaviour& b) { b.FixedUpdate(); });
+        RunHook<0>();
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(time_.fixedDeltaTime_);
         time_.inFixedStep_ = false;
         RunPendingStarts();
@@ -158,11 +159,11 @@ void Engine::Frame(float unscaledDelta) {
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeUpdate();
     RunPendingStarts();
-    ForEachHook(kUpdateHook, [](Behaviour& b) { b.Update(); });
+    RunHook<1>();
 
     routines_.ResumeFrame();
 
-    ForEachHook(kLateUpdateHook, [](Behaviour& b) { b.LateUpdate(); });
+    RunHook<2>();
     const Clock::time_point updated = measureCost_ ? Clock::now() : Clock::time_point{};
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Present();

@@ -99,24 +99,10 @@ public:
 
 private:
     void ForEachBehaviour(void (*fn)(Behaviour&), unsigned char skipIdle = 0);
-    // One of the per-frame hooks over the behaviours that may have it: a list per hook and
-    // scene, rebuilt when the scene's behaviours change or some hook is found idle, so a
-    // level's many components without that hook are not walked every frame.
-    enum Hook { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kHookCount };
-    void ForEachHook(Hook hook, void (*fn)(Behaviour&));
+    // One of the per-frame hooks (0 FixedUpdate, 1 Update, 2 LateUpdate) over each scene's
+    // list of the live behaviours that may have it (see Scene::BeginHookPass).
+    template <int kHook> void RunHook();
     void EndOfFrame();
-
-    struct HookList {
-        const Scene* scene = nullptr;
-        std::uint64_t stamp = 0;
-        unsigned idleFound = 0, liveChanges = 0;
-        struct Entry {
-            Behaviour* behaviour;
-            std::size_t index; // in the scene's list
-        };
-        std::vector<Entry> list; // the live behaviours not known to lack the hook
-    };
-    HookList hookLists_[kHookCount][2]; // per hook: the persistent scene, the active one
 
     Time time_;
     Input input_;

@@ -29,6 +29,66 @@ void Scene::BehavioursRemoved() {
     ++behavioursRemoved_;
 }
 
+void Scene::Append(Behaviour& b) {
+    b.order_ = ++nextOrder_;
+    behaviours_.push_back(&b);
+    BehavioursAdded();
+}
+
+void Scene::NoteRemoved(const Behaviour& b) {
+    if (hookPass_) removedInPass_.push_back(b.order_);
+}
+
+namespace {
+
+std::vector<Scene::HookEntry>::iterator HookFind(std::vector<Scene::HookEntry>& list, std::uint64_t order) {
+    return std::lower_bound(list.begin(), list.end(), order,
+                            [](const Scene::HookEntry& e, std::uint64_t o) { return e.order < o; });
+}
+} // namespace
+
+void Scene::HookLiveChanged(Behaviour& b) {
+    if (!b.live_) {
+        HookErase(b);
+        return;
+    }
+    for (int h = 0; h < 3; ++h) {
+        if (b.idle_ & Behaviour::HookIdleBit(h)) continue;
+        auto& list = hooks_[h];
+        // Mostly a new behaviour, the last of the scene: the insertion is at the end.
+        if (list.empty() || list.back().order < b.order_) list.push_back({&b, b.order_});
+        else list.insert(HookFind(list, b.order_), {&b, b.order_});
+    }
+}
+
+void Scene::HookErase(const Behaviour& b) {
+    for (auto& list : hooks_) {
+        const auto it = HookFind(list, b.order_);
+        if (it != list.end() && it->behaviour == &b) list.erase(it);
+    }
+}
+
+const std::vector<Scene::HookEntry>& Scene::BeginHookPass(int hook) {
+    auto& list = hooks_[hook];
+    if (hooksIdleSeen_[hook] != Behaviour::idleFound_[hook]) {
+        hooksIdleSeen_[hook] = Behaviour::idleFound_[hook];
+        const unsigned char bit = Behaviour::HookIdleBit(hook);
+        std::erase_if(list, [bit](const HookEntry& e) { return (e.behaviour->idle_ & bit) != 0; });
+    }
+    hookPass_ = true;
+    removedInPass_.clear();
+    return list;
+}
+
+std::size_t Scene::IndexAtPassStart(std::uint64_t order) const {
+    const auto at = std::lower_bound(behaviours_.begin(), behaviours_.end(), order,
+                                     [](const Behaviour* b, std::uint64_t o) { return b->order_ < o; });
+    std::size_t index = static_cast<std::size_t>(at - behaviours_.begin());
+    for (std::uint64_t r : removedInPass_)
+        if (r < order) ++index;
+    return index;
+}
+
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject* g = objects_.back().get();
@@ -69,8 +129,7 @@ int Scene::WarmSpawnable(int count) { return reuse_->WarmSpawnable(count); }
 void Scene::Register(Component& c) {
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) return;
-    behaviours_.push_back(b);
-    BehavioursAdded();
+    Append(*b);
     if (building_ > 0) pendingWake_.push_back(b);
     else if (c.gameObject().activeInHierarchy()) Wake(*b);
 }
@@ -113,6 +172,7 @@ void Scene::Teardown(Behaviour& b) {
     if (b.live_) {
         b.live_ = false;
         ++Behaviour::liveChanges_;
+        b.gameObject().scene().HookLiveChanged(b);
         b.OnDisable();
     }
     if (b.awoken_) {
@@ -152,6 +212,11 @@ void Scene::FlushDestroyed() {
             GameObject::NoteHierarchyChange();
         }
     }
+    for (Behaviour* b : behaviours_) {
+        if (!b->DestroyRequested()) continue;
+        NoteRemoved(*b);
+        if (b->live_) HookErase(*b); // not torn down (a component added to a dying object)
+    }
     const auto gone = std::remove_if(behaviours_.begin(), behaviours_.end(),
                                      [](Behaviour* b) { return b->DestroyRequested(); });
     if (gone != behaviours_.end()) {
@@ -190,10 +255,14 @@ void Scene::DestroyAll() {
     for (auto& o : objects_) o->MarkDestroy();
     pendingDestroy_.clear();
     pendingDestroyComponents_.clear();
+    // Everything goes: the hook lists are emptied at once rather than one by one.
+    for (auto& list : hooks_) list.clear();
     const std::vector<Behaviour*> all = behaviours_;
     for (Behaviour* b : all) Teardown(*b);
     // OnDestroy may have created objects; they go as well.
     for (auto& o : objects_) o->MarkDestroy();
+    for (Behaviour* b : behaviours_) NoteRemoved(*b);
+    for (auto& list : hooks_) list.clear();
     behaviours_.clear();
     BehavioursRemoved();
     pendingWake_.clear();
@@ -258,11 +327,14 @@ void Scene::MoveTo(GameObject& root, Scene& target) {
         for (const auto& c : g->components()) {
             auto* b = dynamic_cast<Behaviour*>(c.get());
             if (!b) continue;
+            // Its hook entries move with it, under its rank in the other scene.
+            HookErase(*b);
+            NoteRemoved(*b);
             behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b), behaviours_.end());
             BehavioursRemoved();
             pendingWake_.erase(std::remove(pendingWake_.begin(), pendingWake_.end(), b), pendingWake_.end());
-            target.behaviours_.push_back(b);
-            target.BehavioursAdded();
+            target.Append(*b);
+            if (b->live_) target.HookLiveChanged(*b);
             if (!b->awoken_ && g->activeInHierarchy()) target.Wake(*b);
         }
     }

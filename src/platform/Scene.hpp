@@ -79,6 +79,22 @@ public:
     // must not touch the entries it still holds.
     std::uint64_t behavioursRemoved() const { return behavioursRemoved_; }
 
+    // The per-frame hooks' lists (0 FixedUpdate, 1 Update, 2 LateUpdate): the live
+    // behaviours not known to lack that hook, in the order of behaviours(). Kept up to date
+    // as behaviours change liveness, so a frame walks only who may have work there.
+    struct HookEntry {
+        Behaviour* behaviour;
+        std::uint64_t order; // the behaviour's rank in behaviours()
+    };
+    // Drops the entries found idle since the last pass and starts a pass over hook `hook`.
+    const std::vector<HookEntry>& BeginHookPass(int hook);
+    void EndHookPass() { hookPass_ = false; }
+    // The index in behaviours() that the behaviour of rank `order` had when the pass began,
+    // even after removals during the pass.
+    std::size_t IndexAtPassStart(std::uint64_t order) const;
+    // Called by a behaviour of this scene whose liveness just changed.
+    void HookLiveChanged(Behaviour& b);
+
     // Called by the engine.
     void Register(Component& c);
     void FlushDestroyed();
@@ -96,6 +112,15 @@ private:
     std::uint64_t behavioursStamp_ = 0, behavioursRemoved_ = 0;
     void BehavioursAdded();
     void BehavioursRemoved();
+    void Append(Behaviour& b);
+    void NoteRemoved(const Behaviour& b);
+    void HookErase(const Behaviour& b);
+    std::uint64_t nextOrder_ = 0;
+    std::vector<HookEntry> hooks_[3];
+    unsigned hooksIdleSeen_[3] = {0, 0, 0};
+    // Ranks of behaviours removed while a hook pass runs over this scene.
+    bool hookPass_ = false;
+    std::vector<std::uint64_t> removedInPass_;
     std::vector<Behaviour*> pendingWake_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingDestroyComponents_;
