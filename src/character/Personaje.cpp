@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace lb {
 
@@ -23,6 +24,8 @@ namespace {
 // While game time stands still (a pause, an advert) a jump or a shot would wait in the body
 // and fire on resume: they are dropped, from the keys and the touch buttons alike.
 bool TiempoDetenido() { return Engine::Current().time().effectiveTimeScale() == 0; }
+// Built once: the air jump names it, and a name this long would be built on every jump.
+const std::string kEstadoDobleSalto = "BreathingPlayerBones";
 } // namespace
 
 void Personaje::Load(Fields& f) {
@@ -197,7 +200,7 @@ void Personaje::Saltar() {
         dobleSalto = true;
         v.y = fuerzaSalto - 0.25f * fuerzaSalto;
         rigid2d->SetVelocity(v);
-        if (animator) animator->Play("BreathingPlayerBones");
+        if (animator) animator->Play(kEstadoDobleSalto);
     }
 }
 

@@ -74,16 +74,18 @@ void Behaviour::StopAllRoutines() {
 }
 
 void Behaviour::RegisterMethod(std::string name, std::function<void()> fn) {
-    methods_.emplace_back(std::move(name), [fn = std::move(fn)](const std::any&) { fn(); });
+    RegisterMethod(std::move(name), Method([fn = std::move(fn)](const std::any&) { fn(); }));
 }
 
-void Behaviour::RegisterMethod(std::string name, Method fn) { methods_.emplace_back(std::move(name), std::move(fn)); }
+void Behaviour::RegisterMethod(std::string name, Method fn) {
+    methods_.emplace_back(std::move(name), std::make_shared<const Method>(std::move(fn)));
+}
 
 bool Behaviour::CallMethod(std::string_view name, const std::any& arg) {
     for (auto& [n, fn] : methods_) {
         if (n == name) {
-            Method copy = fn;
-            copy(arg);
+            const std::shared_ptr<const Method> held = fn; // the list may move during the call
+            (*held)(arg);
             return true;
         }
     }

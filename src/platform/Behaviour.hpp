@@ -9,6 +9,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,9 @@ private:
     static unsigned liveChanges_;
     // Some component became live and has not started: the engine looks for it.
     static bool startsPending_;
-    std::vector<std::pair<std::string, Method>> methods_;
+    // Shared, so a call holds its method alive without copying it (a copy of a wrapped
+    // std::function allocates) while the method registers others and moves the list.
+    std::vector<std::pair<std::string, std::shared_ptr<const Method>>> methods_;
 };
 
 } // namespace lb

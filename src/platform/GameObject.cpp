@@ -55,9 +55,11 @@ void GameObject::RefreshActive(bool parentActive) {
             }
         }
     }
-    // Children copy the vector: callbacks may reparent.
-    const std::vector<Transform*> kids = transform_->children();
-    for (Transform* child : kids) child->gameObject().RefreshActive(now);
+    // Children from a copy of the list (callbacks may reparent), kept in a scratch list so
+    // showing or hiding a panel allocates nothing.
+    ScratchList<Transform*> kids;
+    kids->assign(transform_->children().begin(), transform_->children().end());
+    for (Transform* child : *kids) child->gameObject().RefreshActive(now);
 }
 
 void GameObject::OnParentChanged() {

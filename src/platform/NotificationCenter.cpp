@@ -53,13 +53,13 @@ void NotificationCenter::RemoveObserver(const Component& observer) {
     }
 }
 
-void NotificationCenter::Post(Component* sender, std::string_view name, std::any data) {
+void NotificationCenter::Post(Component* sender, std::string_view name, const std::any& data) {
     // Look the channel up by index: an observer may register new names while we post.
     size_t index = channels_.size();
     for (size_t i = 0; i < channels_.size(); ++i)
         if (channels_[i].name == name) index = i;
     if (index == channels_.size()) return;
-    const Notification n{sender, name, std::move(data)};
+    const Notification n{sender, name, data};
     ++channels_[index].posting;
     // Observers added during the post are not called by it.
     const size_t count = channels_[index].observers.size();

@@ -17,7 +17,7 @@ class Component;
 struct Notification {
     Component* sender = nullptr;
     std::string_view name; // the name posted; valid while the post lasts (copy it to keep it)
-    std::any data;
+    const std::any& data;  // the payload posted, likewise: not copied, so a sender may reuse one
 };
 
 class NotificationCenter {
@@ -27,7 +27,7 @@ public:
     void AddObserver(Component& observer, std::string name, Handler handler);
     void RemoveObserver(const Component& observer, std::string_view name);
     void RemoveObserver(const Component& observer);
-    void Post(Component* sender, std::string_view name, std::any data = {});
+    void Post(Component* sender, std::string_view name, const std::any& data = std::any());
     size_t ObserverCount(std::string_view name) const;
     void Clear() { channels_.clear(); }
 

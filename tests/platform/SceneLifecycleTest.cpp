@@ -186,6 +186,20 @@ TEST_F(LifecycleTest, MessagesAndDelayedCallsByName) {
     EXPECT_FALSE(a->IsInvoking("Saltar"));
 }
 
+TEST_F(LifecycleTest, AMethodThatRegistersOthersWhileItRunsKeepsItsOwnState) {
+    Probe* a = Make("a");
+    std::vector<std::string> said;
+    // Registering moves the method list; the running method's captures must survive it.
+    const std::string words = "a text long enough to live on the heap, not inside the string";
+    a->RegisterMethod("Crecer", [a, words, &said] {
+        for (int i = 0; i < 40; ++i) a->RegisterMethod("m" + std::to_string(i), [] {});
+        said.push_back(words);
+    });
+    EXPECT_TRUE(a->CallMethod("Crecer"));
+    EXPECT_TRUE(a->CallMethod("m39"));
+    EXPECT_EQ(said, std::vector<std::string>{words});
+}
+
 struct Spawner : Behaviour {
     std::vector<std::string>* out = nullptr;
     Routine Co() {
