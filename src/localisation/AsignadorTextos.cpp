@@ -59,7 +59,10 @@ void AsignadorTextos::Awake() {
 void AsignadorTextos::Reaplicar() {
     if (!awake_) return;
     if (Text* text = GetComponent<Text>()) {
-        text->text = ControladorDiccionarios::ObtenerTexto(textKey, spanishText_);
+        // Copied into the text's own room, and only when it differs: shown again with the
+        // same language, a caption costs no allocation.
+        const std::string& shown = ControladorDiccionarios::TextoPara(textKey, spanishText_);
+        if (text->text != shown) text->text = shown;
     } else if (Image* image = GetComponent<Image>()) {
         image->sprite = ControladorDiccionarios::ObtenerImage(textKey, spanishSprite_);
     }

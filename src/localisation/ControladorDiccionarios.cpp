@@ -212,6 +212,10 @@ SystemLanguage ControladorDiccionarios::DeviceLanguage() {
 }
 
 std::string ControladorDiccionarios::ObtenerTexto(TextKey textKey, std::string text) {
+    return TextoPara(textKey, text);
+}
+
+const std::string& ControladorDiccionarios::TextoPara(TextKey textKey, const std::string& text) {
     const SystemLanguage language = DeviceLanguage();
     if (language == defaultLanguaje) return text;
     if (Dicts().texts.empty()) ObtenerIdioma();

@@ -31,6 +31,9 @@ public:
 
     // The text to show for `textKey`; `text` is the caller's Spanish text.
     static std::string ObtenerTexto(TextKey textKey, std::string text);
+    // The same without copying: the stored English entry or `text` itself, which must
+    // outlive the returned reference.
+    static const std::string& TextoPara(TextKey textKey, const std::string& text);
     // The sprite to show for `imgKey`; `sprite` is the caller's Spanish sprite.
     static SpriteRef ObtenerImage(TextKey imgKey, SpriteRef sprite);
     // Fills the maps for the device language. The English fill happens once per run.

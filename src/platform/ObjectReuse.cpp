@@ -70,6 +70,13 @@ std::size_t ObjectReuse::Kept(const Prefab& prefab) const {
     return 0;
 }
 
+void ObjectReuse::CollectKept(std::vector<const GameObject*>& out) const {
+    for (const auto& p : pools_)
+        for (const auto& r : p->free)
+            for (const auto& g : r->kept)
+                if (g) out.push_back(g.get());
+}
+
 void ObjectReuse::Clear() {
     collecting_.clear();
     spawnable_.clear();

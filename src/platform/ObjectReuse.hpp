@@ -83,6 +83,8 @@ public:
 
     // Copies of this prefab waiting to be reused.
     std::size_t Kept(const Prefab& prefab) const;
+    // Every object of every copy waiting to be reused (unwoken, outside the scene's list).
+    void CollectKept(std::vector<const GameObject*>& out) const;
     void Clear();
 
     // The current life of a member of the copy being reset (see HandleRebase).

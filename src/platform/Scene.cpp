@@ -125,6 +125,11 @@ std::size_t Scene::KeptForReuse(const Prefab& prefab) const { return reuse_->Kep
 void Scene::NoteSpawnable(const PrefabRef& prefab) { reuse_->NoteSpawnable(prefab); }
 
 int Scene::WarmSpawnable(int count) { return reuse_->WarmSpawnable(count); }
+std::vector<const GameObject*> Scene::KeptObjects() const {
+    std::vector<const GameObject*> out;
+    reuse_->CollectKept(out);
+    return out;
+}
 
 void Scene::Register(Component& c) {
     auto* b = dynamic_cast<Behaviour*>(&c);

@@ -45,6 +45,8 @@ public:
     // builds nothing; returns how many it built.
     int WarmReuse(const Prefab& prefab, int count);
     std::size_t KeptForReuse(const Prefab& prefab) const;
+    // The objects of every copy kept for reuse: what spawns in play will show.
+    std::vector<const GameObject*> KeptObjects() const;
     // Templates the scene's components named (loaders note them), warmed all at once.
     void NoteSpawnable(const PrefabRef& prefab);
     int WarmSpawnable(int count);

@@ -122,6 +122,33 @@ TEST_F(LocalisationAsignadorTextos, RunsOnceAndKeepsTheSpanishOnSpanishDevices) 
     EXPECT_EQ(g->GetComponent<Text>()->text, "SIGUIENTE NIVEL");
 }
 
+// Shown again (a screen opening, a language change) the caption is rewritten in the text's
+// own room: the same language keeps the very same buffer, another one swaps the words.
+// (Texts longer than a string's inline room, so a fresh copy would show as a new buffer.)
+TEST_F(LocalisationAsignadorTextos, ShownAgainKeepsTheTextsOwnRoom) {
+    GameObject* g = Build(TextKey::TxtMenuPrincErrFich, "¡Error guardando fichero!", false);
+    Text* text = g->GetComponent<Text>();
+    auto* assigner = g->GetComponent<AsignadorTextos>();
+    ASSERT_EQ(text->text, "Error saving file!");
+    const char* room = text->text.data();
+    assigner->Reaplicar();
+    EXPECT_EQ(text->text.data(), room);
+    AsignadorTextos::ReaplicarTodos();
+    EXPECT_EQ(text->text, "Error saving file!");
+    EXPECT_EQ(text->text.data(), room);
+    engine.app().SetLanguage("es");
+    AsignadorTextos::ReaplicarTodos();
+    EXPECT_EQ(text->text, "¡Error guardando fichero!");
+    engine.app().SetLanguage("en");
+    AsignadorTextos::ReaplicarTodos();
+    EXPECT_EQ(text->text, "Error saving file!");
+    // The lookup hands back the stored entry, or on another language the caller's own text.
+    const std::string spanish = "¡Error guardando fichero!";
+    EXPECT_EQ(&CD::TextoPara(TextKey::TxtMenuPrincErrFich, spanish), &CD::dictionaryTexts().at(TextKey::TxtMenuPrincErrFich));
+    engine.app().SetLanguage("fr");
+    EXPECT_EQ(&CD::TextoPara(TextKey::TxtMenuPrincErrFich, spanish), &spanish);
+}
+
 TEST_F(LocalisationAsignadorTextos, MissingEntryKeepsTheSceneValueWithTheWarning) {
     Log::StartCapture();
     GameObject* g = Build(TextKey::TxtNivel, "NIVEL", false); // TxtNivel has an image only

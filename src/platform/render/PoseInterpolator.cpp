@@ -11,7 +11,24 @@ namespace lb {
 namespace {
 // Up to this many moving transforms a linear search beats hashing.
 constexpr std::size_t kLinearSearchMax = 8;
+// Room made at start for the bodies of a level and their corrections; more grows it.
+constexpr std::size_t kReservedTracks = 256;
 } // namespace
+
+PoseInterpolator::PoseInterpolator() {
+    tracks_.reserve(kReservedTracks);
+    active_.reserve(kReservedTracks);
+    activeIndex_.reserve(kReservedTracks);
+}
+
+std::pair<PoseInterpolator::Track*, bool> PoseInterpolator::TrackOf(const Transform* t) {
+    auto it = std::lower_bound(tracks_.begin(), tracks_.end(), t,
+                               [](const Track& k, const Transform* key) { return k.key < key; });
+    if (it != tracks_.end() && it->key == t) return {&*it, false};
+    it = tracks_.insert(it, Track{});
+    it->key = t;
+    return {&*it, true};
+}
 
 PoseInterpolator::Pose PoseInterpolator::PoseOf(const Transform& t) {
     return {t.position().xy(), t.rotation().ZAngle()};
@@ -21,10 +38,11 @@ void PoseInterpolator::RecordStep(const std::vector<Transform*>& bodies) {
     ++steps_;
     for (Transform* t : bodies) {
         const Pose now = PoseOf(*t);
-        auto [it, fresh] = tracks_.try_emplace(t);
-        Track& k = it->second;
+        auto [track, fresh] = TrackOf(t);
+        Track& k = *track;
         if (fresh || k.transform.get() != t) {
             k = Track{};
+            k.key = t;
             k.transform = t;
             k.prev = k.curr = now;
         } else {
@@ -37,25 +55,23 @@ void PoseInterpolator::RecordStep(const std::vector<Transform*>& bodies) {
         k.stepSeen = steps_;
     }
     // Bodies that were not stepped this time (destroyed, disabled) are forgotten.
-    for (auto it = tracks_.begin(); it != tracks_.end();) {
-        if (it->second.stepSeen != steps_) it = tracks_.erase(it);
-        else ++it;
-    }
+    std::erase_if(tracks_, [this](const Track& k) { return k.stepSeen != steps_; });
 }
 
 void PoseInterpolator::BeginFrame(const std::vector<Transform*>& bodies, Transform* camera, float alpha) {
     active_.clear();
     activeIndex_.clear();
     for (Transform* t : bodies) {
-        auto [it, fresh] = tracks_.try_emplace(t);
-        if (!fresh && it->second.transform.get() == t) continue;
-        Track& k = it->second;
+        auto [track, fresh] = TrackOf(t);
+        if (!fresh && track->transform.get() == t) continue;
+        Track& k = *track;
         k = Track{};
+        k.key = t;
         k.transform = t;
         k.prev = k.curr = PoseOf(*t);
         k.stepSeen = steps_;
     }
-    for (auto& [key, k] : tracks_) {
+    for (Track& k : tracks_) {
         Transform* t = k.transform.get();
         if (!t) continue;
         const Pose now = PoseOf(*t);

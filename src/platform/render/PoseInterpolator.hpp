@@ -11,7 +11,6 @@
 #include "platform/render/Renderer.hpp"
 
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +20,7 @@ class Transform;
 
 class PoseInterpolator {
 public:
+    PoseInterpolator();
     // After a physics step: the transforms that carry a simulated body.
     void RecordStep(const std::vector<Transform*>& bodies);
     // Once per drawn frame, before corrections are asked for: the bodies simulated now (so
@@ -45,6 +45,7 @@ private:
         float angle = 0; // degrees about z
     };
     struct Track {
+        const Transform* key = nullptr; // the transform it was made for, alive or not
         Ref<Transform> transform;
         Pose prev, curr, seen;
         bool seenValid = false;
@@ -57,8 +58,12 @@ private:
         float cosA, sinA;   // drawn angle minus logic angle
     };
     static Pose PoseOf(const Transform& t);
+    // The track of t, made (blank, key set) when there is none; the bool says it was made.
+    std::pair<Track*, bool> TrackOf(const Transform* t);
 
-    std::unordered_map<const Transform*, Track> tracks_;
+    // Sorted by key, in a vector whose room only ever grows: a body first seen in a drawn
+    // frame costs no allocation once the level has had that many bodies at once.
+    std::vector<Track> tracks_;
     std::vector<Active> active_;
     // When there are many: (transform, index into active_) sorted by transform, kept in a
     // reused vector so a drawn frame allocates nothing.

@@ -2,6 +2,7 @@
 
 #include "platform/Assets.hpp"
 #include "platform/FrameLimiter.hpp"
+#include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
 #include "platform/Scene.hpp"
 #include "platform/render/Resources.hpp"
@@ -290,8 +291,13 @@ SDL_Texture* RenderBackend::TextureForImage(const std::string& path) {
 void RenderBackend::PrepareTextures(const Scene& scene) {
     for (const std::string& image : Resources::SheetImages()) TextureForImage(image);
     if (!software_) return;
-    for (const SpriteRenderer* r : scene.FindComponents<SpriteRenderer>(true))
+    auto mirror = [this](const SpriteRenderer* r) {
         if (r->sprite && !r->sprite->imagePath.empty()) MirroredImage(r->sprite->imagePath, true, false);
+    };
+    for (const SpriteRenderer* r : scene.FindComponents<SpriteRenderer>(true)) mirror(r);
+    // Shots and enemies spawned in play face either way too; their copies are warm by now.
+    for (const GameObject* g : scene.KeptObjects())
+        for (const SpriteRenderer* r : g->GetComponents<SpriteRenderer>()) mirror(r);
 }
 
 } // namespace lb

@@ -130,5 +130,38 @@ TEST_F(RenderInterpolationTest, StillCameraAndStillBodiesNeedNoCorrection) {
     EXPECT_EQ(poses_.cameraCentre(), Vector2(1, 1));
 }
 
+// Bodies join (first seen in a drawn frame) and leave (no longer stepped) among others that
+// keep moving: each keeps its own history, whatever order they are kept in.
+TEST_F(RenderInterpolationTest, BodiesJoiningAndLeavingKeepEveryOtherBodysHistory) {
+    std::vector<Transform*> all;
+    for (int i = 0; i < 16; ++i) all.push_back(&scene_->CreateObject("B" + std::to_string(i))->transform());
+    auto place = [&](const std::vector<Transform*>& bodies, float x) {
+        for (Transform* t : bodies) t->SetPosition({x, 0, 0});
+        poses_.RecordStep(bodies);
+    };
+    std::vector<Transform*> first(all.begin(), all.begin() + 10), late(all.begin() + 10, all.end());
+    place(first, 0);
+    place(first, 2);
+    // The late ones are simulated from this frame on; they have no step yet.
+    for (Transform* t : late) t->SetPosition({7, 0, 0});
+    std::vector<Transform*> now = first;
+    now.insert(now.end(), late.begin(), late.end());
+    poses_.BeginFrame(now, nullptr, 0.5f);
+    for (Transform* t : first) EXPECT_NEAR(Drawn(*t).x, 1, 1e-5f) << t->name();
+    for (Transform* t : late) EXPECT_FLOAT_EQ(Drawn(*t).x, 7) << t->name();
+    // Every other early body stops being simulated; the rest and the late ones step on.
+    std::vector<Transform*> stepped, gone;
+    for (std::size_t i = 0; i < first.size(); ++i) (i % 2 ? gone : stepped).push_back(first[i]);
+    for (Transform* t : stepped) t->SetPosition({6, 0, 0});
+    for (Transform* t : late) t->SetPosition({9, 0, 0});
+    std::vector<Transform*> next = stepped;
+    next.insert(next.end(), late.begin(), late.end());
+    poses_.RecordStep(next);
+    poses_.BeginFrame(next, nullptr, 0.25f);
+    for (Transform* t : stepped) EXPECT_NEAR(Drawn(*t).x, 3, 1e-5f) << t->name();
+    for (Transform* t : late) EXPECT_NEAR(Drawn(*t).x, 7.5f, 1e-5f) << t->name();
+    for (Transform* t : gone) EXPECT_FLOAT_EQ(Drawn(*t).x, 2) << t->name();
+}
+
 } // namespace
 } // namespace lb

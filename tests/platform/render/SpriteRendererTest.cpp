@@ -6,6 +6,12 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/TileChunkRenderer.hpp"
 #include "platform/render/RenderTestUtil.hpp"
+#include "platform/content/DataPrefab.hpp"
+#include "platform/content/PrefabLibrary.hpp"
+#include "platform/render/RegisterRenderComponents.hpp"
+
+#include <filesystem>
+#include <fstream>
 
 namespace lb::test {
 namespace {
@@ -203,6 +209,37 @@ TEST_F(RenderSpriteTest, ALoadedSceneHasItsAtlasesBeforeItsSpritesShowOrTurnRoun
     EXPECT_EQ(backend->images(), before + 2);
     Capture();
     EXPECT_TRUE(IsColour(PixelAt({-0.5f, 0}), 255, 0, 0)); // turned twice: as it was
+}
+
+// A shot whose sheet no sprite of the scene uses, spawned in play facing left: its mirrored
+// atlas was made while the scene loaded, from the copy kept warm for it.
+TEST_F(RenderSpriteTest, ASpawnedCopysMirroredAtlasIsMadeWhenTheSceneLoads) {
+    const auto res = dir_ / "resources" / "Test";
+    std::filesystem::copy_file(res / "Sheet.png", res / "Shots.png");
+    std::filesystem::copy_file(res / "Sheet.json", res / "Shots.json");
+    std::filesystem::create_directories(dir_ / "prefabs");
+    {
+        std::ofstream f(dir_ / "prefabs" / "Shot.json");
+        f << R"({"version": 1, "root": {"name": "Shot",
+                 "components": [{"type": "SpriteRenderer", "sprite": "Test/Shots:halves"}]}})";
+    }
+    RegisterRenderComponents();
+    PrefabLibrary::Instance().SetDirectory((dir_ / "prefabs").string());
+    const PrefabRef shot = PrefabLibrary::Instance().Find("Shot");
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(scene_->WarmReuse(*shot, 1), 1);
+    Install();
+    RenderBackend* backend = RenderSystem::Get()->backend();
+    ASSERT_NE(backend, nullptr);
+    const std::size_t before = backend->images();
+    RenderSystem::Get()->OnSceneLoaded(*scene_);
+    EXPECT_EQ(backend->images(), before + 2) << "the shots' atlas and its mirror image";
+    ASSERT_TRUE(scene_->Instantiate(*shot, {0, 0, 0}, Quaternion::Euler(0, 180, 0)));
+    engine_.Frame(1 / 60.0f);
+    EXPECT_EQ(backend->images(), before + 2) << "nothing loaded in play";
+    PrefabLibrary::Instance().SetDirectory({});
+    Capture();
+    EXPECT_TRUE(IsColour(PixelAt({-0.5f, 0}), 0, 0, 255)) << "drawn facing left";
 }
 
 TEST_F(RenderSpriteTest, SpinAboutZTurnsTheImage) {
