@@ -7,6 +7,7 @@
 #include "platform/anim/AnimationTargets.hpp"
 #include "platform/anim/AnimatorController.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cmath>
@@ -69,8 +70,9 @@ struct Animator::Impl {
         ClipBindings* binds = nullptr;
         float length = 1; // the clip's, 1 without a clip
         bool loop = false;
-        float rate = 1;           // the state's speed
-        bool transitions = false; // some transition may leave this state
+        float rate = 1; // the state's speed
+        // The transitions that may leave this state, in the controller's order.
+        std::vector<const AnimTransition*> transitions;
     };
     // Enters `state` of layer `li` from its start.
     void Enter(size_t li, int state) {
@@ -85,10 +87,12 @@ struct Animator::Impl {
         L.length = L.clip ? L.clip->length : 1.0f;
         L.loop = L.clip ? L.clip->loop : false;
         L.rate = L.st->speed;
-        L.transitions = false;
+        L.transitions.clear();
         for (const AnimTransition& t : controller->layers[li].transitions)
-            if (t.from == state || (t.from == AnimTransition::kAnyState && (t.to != state || t.canTransitionToSelf)))
-                L.transitions = true;
+            if (Leaves(t, state)) L.transitions.push_back(&t);
+    }
+    static bool Leaves(const AnimTransition& t, int state) {
+        return t.from == state || (t.from == AnimTransition::kAnyState && (t.to != state || t.canTransitionToSelf));
     }
 
     AnimatorControllerRef controller;
@@ -242,7 +246,18 @@ void Animator::SetController(AnimatorControllerRef controller) {
         }
     }
     m.layers.resize(m.controller->layers.size());
-    for (size_t l = 0; l < m.layers.size(); ++l) m.Enter(l, m.controller->layers[l].defaultState);
+    for (size_t l = 0; l < m.layers.size(); ++l) {
+        // Room for the most transitions any state has, so entering states allocates nothing.
+        const AnimLayer& layer = m.controller->layers[l];
+        size_t most = 0;
+        for (size_t st = 0; st < layer.states.size(); ++st) {
+            size_t n = 0;
+            for (const AnimTransition& t : layer.transitions) n += Impl::Leaves(t, static_cast<int>(st)) ? 1 : 0;
+            most = std::max(most, n);
+        }
+        m.layers[l].transitions.reserve(most);
+        m.Enter(l, layer.defaultState);
+    }
 }
 
 const AnimatorControllerRef& Animator::controller() const { return impl_->controller; }
@@ -361,7 +376,6 @@ void Animator::Evaluate(float seconds) {
     const AnimatorController& ctl = *m.controller;
     for (size_t li = 0; li < m.layers.size(); ++li) {
         Impl::Layer& L = m.layers[li];
-        const AnimLayer& layer = ctl.layers[li];
 
         const float len = L.length;
         const bool loop = L.loop;
@@ -370,9 +384,8 @@ void Animator::Evaluate(float seconds) {
         const float now = L.time / len;
 
         // At most one transition per layer and evaluation, the first that holds.
-        if (L.transitions) for (const AnimTransition& t : layer.transitions) {
-            if (t.from != AnimTransition::kAnyState && t.from != L.state) continue;
-            if (t.from == AnimTransition::kAnyState && t.to == L.state && !t.canTransitionToSelf) continue;
+        for (const AnimTransition* tp : L.transitions) {
+            const AnimTransition& t = *tp;
             if (t.hasExitTime && !ExitReached(prev, now, t.exitTime, loop, L.entered)) continue;
             bool ok = true;
             for (const AnimCondition& c : t.conditions)
@@ -381,7 +394,7 @@ void Animator::Evaluate(float seconds) {
             for (const AnimCondition& c : t.conditions)
                 if (ctl.parameters[static_cast<size_t>(c.parameter)].kind == AnimParamKind::Trigger)
                     m.values[static_cast<size_t>(c.parameter)] = 0; // a trigger is spent by the transition it fires
-            m.Enter(li, t.to);
+            m.Enter(li, t.to); // refills the list walked here: leave the loop at once
             break;
         }
         if (L.time != 0) L.entered = false;
