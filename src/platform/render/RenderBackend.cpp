@@ -292,7 +292,13 @@ void RenderBackend::PrepareTextures(const Scene& scene) {
     for (const std::string& image : Resources::SheetImages()) TextureForImage(image);
     if (!software_) return;
     auto mirror = [this](const SpriteRenderer* r) {
-        if (r->sprite && !r->sprite->imagePath.empty()) MirroredImage(r->sprite->imagePath, true, false);
+        if (!r->sprite || r->sprite->imagePath.empty()) return;
+        // Drawn as it stands (an item placed upside down shows mirrored both ways) and
+        // turned round, as characters do in play.
+        const Pose2D pose = Pose2D::Of(r->transform());
+        const bool x = (pose.axisX.x < 0) != r->flipX, y = (pose.axisY.y < 0) != r->flipY;
+        MirroredImage(r->sprite->imagePath, x, y);
+        MirroredImage(r->sprite->imagePath, !x, y);
     };
     for (const SpriteRenderer* r : scene.FindComponents<SpriteRenderer>(true)) mirror(r);
     // Shots and enemies spawned in play face either way too; their copies are warm by now.

@@ -101,6 +101,19 @@ TEST_F(ScaledImages, ARegionIsMadeOnItsSecondFrameHoldingExactlyTheScaledPixels)
     }
 }
 
+// Regions are scaled from one copy of their atlas (the atlas itself only draws to the
+// screen), and still hold exactly the region scaled from the atlas.
+TEST_F(ScaledImages, RegionsAreScaledFromOneCopyOfTheirAtlas) {
+    EXPECT_EQ(cache_->sources(), 0u);
+    for (int i = 0; i < 3; ++i) {
+        const ScaledImageCache::Place p = Made(i * 8, 4, 8, 8, 13 + i, 7);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(Pixels(p.texture, p.x, p.y, 13 + i, 7), Reference(i * 8, 4, 8, 8, 13 + i, 7)) << i;
+    }
+    EXPECT_EQ(cache_->sources(), 1u);
+    EXPECT_EQ(cache_->sourcePixels(), 64u * 64u);
+}
+
 TEST_F(ScaledImages, RegionsShareAPageAndRoomGivenBackIsUsedAgain) {
     // 40 tiles at one size: one page, side by side, none overlapping.
     std::set<std::tuple<SDL_Texture*, int, int>> first;

@@ -211,6 +211,23 @@ TEST_F(RenderSpriteTest, ALoadedSceneHasItsAtlasesBeforeItsSpritesShowOrTurnRoun
     EXPECT_TRUE(IsColour(PixelAt({-0.5f, 0}), 255, 0, 0)); // turned twice: as it was
 }
 
+// An item placed upside down shows mirrored both ways, and upside down only once turned
+// round: both atlases are made with the scene.
+TEST_F(RenderSpriteTest, AnUpsideDownSpritesMirrorsAreMadeWhenTheSceneLoads) {
+    SpriteRenderer* sr = AddSprite("quadrants", {0, 0, 0});
+    sr->transform().SetLocalRotation(Quaternion::Euler(0, 0, 180));
+    Install();
+    RenderBackend* backend = RenderSystem::Get()->backend();
+    const std::size_t before = backend->images();
+    RenderSystem::Get()->OnSceneLoaded(*scene_);
+    EXPECT_EQ(backend->images(), before + 3) << "the atlas, mirrored both ways, upside down";
+    for (int turn = 0; turn < 2; ++turn) {
+        engine_.Frame(1 / 60.0f);
+        sr->transform().Rotate({0, 180, 0}, true);
+    }
+    EXPECT_EQ(backend->images(), before + 3) << "nothing made in play";
+}
+
 // A shot whose sheet no sprite of the scene uses, spawned in play facing left: its mirrored
 // atlas was made while the scene loaded, from the copy kept warm for it.
 TEST_F(RenderSpriteTest, ASpawnedCopysMirroredAtlasIsMadeWhenTheSceneLoads) {
