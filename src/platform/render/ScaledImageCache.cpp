@@ -69,7 +69,7 @@ int ScaledImageCache::DrawKind(int blendMode, bool colourModulated, bool alphaMo
 }
 
 ScaledImageCache::Place ScaledImageCache::Get(SDL_Texture* texture, int x, int y, int w, int h, int width, int height,
-                                              int copyKind) {
+                                              int copyKind, bool now) {
     if (!texture || w <= 0 || h <= 0 || width <= 0 || height <= 0) return {};
     const Key key{texture, x, y, w, h, width, height};
     const std::size_t i = Find(key);
@@ -81,12 +81,12 @@ ScaledImageCache::Place ScaledImageCache::Get(SDL_Texture* texture, int x, int y
         s.key = key;
         s.firstFrame = s.lastFrame = frame_;
         ++count_;
-        return {};
+        if (!now) return {};
     }
     s.lastFrame = frame_;
     if (s.own) return {s.own, 0, 0};
     if (s.page >= 0) return {pages_[static_cast<std::size_t>(s.page)].texture, s.px, s.py};
-    if (s.failed || s.firstFrame == frame_) return {};
+    if (s.failed || (s.firstFrame == frame_ && !now)) return {};
     if (!Make(s, copyKind)) return {};
     return s.own ? Place{s.own, 0, 0} : Place{pages_[static_cast<std::size_t>(s.page)].texture, s.px, s.py};
 }

@@ -43,7 +43,11 @@ public:
     // copied with another blend mode, or with colour or alpha modulation switched on or off,
     // SDL rebuilds its blitter for it (an allocation each time), so regions drawn alike
     // share pages and the others get pages of their own.
-    Place Get(SDL_Texture* texture, int x, int y, int w, int h, int width, int height, int copyKind = 0);
+    //
+    // `now` makes it on first sight: for a copy that would otherwise be scaled into a
+    // temporary image anyway (SDL does so, allocating, when it crosses the target's edge).
+    Place Get(SDL_Texture* texture, int x, int y, int w, int h, int width, int height, int copyKind = 0,
+              bool now = false);
     // The kind of copy made with this blend mode (an SDL_BlendMode) and modulation.
     static int DrawKind(int blendMode, bool colourModulated, bool alphaModulated);
     // Once per drawn frame: frees what was not used lately.
