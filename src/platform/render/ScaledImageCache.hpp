@@ -50,6 +50,11 @@ public:
               bool now = false);
     // The kind of copy made with this blend mode (an SDL_BlendMode) and modulation.
     static int DrawKind(int blendMode, bool colourModulated, bool alphaModulated);
+    // Makes the copy regions of this atlas are scaled from now (a scene being loaded),
+    // rather than with its first region in play.
+    void PrepareSource(SDL_Texture* atlas) {
+        if (atlas) SourceOf(atlas);
+    }
     // Once per drawn frame: frees what was not used lately.
     void EndFrame();
 
