@@ -6,7 +6,11 @@
 
 namespace lb {
 
-Behaviour::~Behaviour() = default;
+Behaviour::~Behaviour() {
+    if (reactsToVisibility_) ++reactorChanges_;
+}
+
+unsigned Behaviour::reactorChanges_ = 0;
 
 Behaviour& Behaviour::operator=(const Behaviour& o) {
     Component::operator=(o);

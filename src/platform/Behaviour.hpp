@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace lb {
@@ -63,6 +64,29 @@ public:
     virtual void OnBecameInvisible();
     // Set by the two defaults above; the render system clears and reads it.
     static bool& VisibilityEventUnhandled();
+    // Whether this component overrides either callback above. Known from its type where it
+    // is made (GameObject::AddComponent, the component registry; a copy keeps it), so the
+    // render system knows which objects have their visibility watched without calling
+    // anything: headless, only renderers on such objects are looked at.
+    bool reactsToVisibility() const { return reactsToVisibility_; }
+    template <class T>
+    static constexpr bool kReactsToVisibility =
+        !std::is_same_v<decltype(&T::OnBecameVisible), void (Behaviour::*)()> ||
+        !std::is_same_v<decltype(&T::OnBecameInvisible), void (Behaviour::*)()>;
+    // Records on a component just made what its type T overrides.
+    template <class T> static void NoteType(T& made) {
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            if constexpr (kReactsToVisibility<T>) made.MarkReactsToVisibility();
+        }
+    }
+    // Changes whenever a reacting component is made, marked or destroyed.
+    static unsigned visibilityReactorChanges() { return reactorChanges_; }
+    // For components made where their type is not known: marks this one as reacting.
+    void MarkReactsToVisibility() {
+        if (reactsToVisibility_) return;
+        reactsToVisibility_ = true;
+        ++reactorChanges_;
+    }
     // UI pointer events on this object's rect (delivered before Update). Down, up, click
     // and drag go to the nearest object, from the one under the pointer up through its
     // parents, that has a component overriding that handler; the defaults only tell the
@@ -108,6 +132,8 @@ private:
     void RefreshLive();
 
     bool enabled_ = true;
+    bool reactsToVisibility_ = false;
+    static unsigned reactorChanges_;
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;

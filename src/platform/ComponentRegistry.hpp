@@ -2,6 +2,8 @@
 // Component types by name, so content files can name them ("LevelManager",
 // "SpriteRenderer"). Each subsystem registers its types from one function of its own
 // (RegisterPhysicsComponents, ...); the program calls them all (app/RegisterAllComponents).
+#include "platform/Behaviour.hpp"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,7 +46,11 @@ public:
                 };
             }
         }
-        Add(std::move(name), [] { return std::unique_ptr<Component>(std::make_unique<T>()); }, reuse);
+        Add(std::move(name), [] {
+            auto made = std::make_unique<T>();
+            Behaviour::NoteType(*made);
+            return std::unique_ptr<Component>(std::move(made));
+        }, reuse);
     }
     // The reuse of this component's exact type; null when the type has not opted in.
     const ComponentReuse* ReuseOf(const Component& c) const;

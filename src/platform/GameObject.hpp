@@ -66,6 +66,7 @@ public:
     template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        Behaviour::NoteType(*raw);
         Attach(std::move(c));
         return raw;
     }

@@ -2,6 +2,7 @@
 // Base of scene objects and components, and the non-owning handle that other components
 // keep to them. The scene owns every object; a handle becomes empty once its target has
 // been destroyed (at the end of the frame in which Destroy was called).
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,11 +11,14 @@ namespace lb {
 class Object {
 public:
     Object() : life_(NewLife()) {}
-    virtual ~Object() = default;
+    virtual ~Object() { ++livesEnded_; }
 
     const std::weak_ptr<char>& LifeToken() const { return weak_; }
     // Set when Destroy has been requested; the object still exists until the frame ends.
     bool DestroyRequested() const { return destroyRequested_; }
+    // Counts the lives that ended (objects deleted or renewed for reuse): a raw pointer
+    // taken from a handle stays good while this has not moved.
+    static std::uint64_t LivesEnded() { return livesEnded_; }
 
 protected:
     // Copies are of values only: a copy is a new object with a life of its own, and
@@ -30,6 +34,7 @@ private:
     // Ends the current life: every handle, routine and subscription held for it sees the
     // object as destroyed, while the object itself lives on to be reused.
     void RenewLife() {
+        ++livesEnded_;
         life_ = NewLife();
         weak_ = life_;
     }
@@ -38,6 +43,7 @@ private:
     std::shared_ptr<char> life_;
     std::weak_ptr<char> weak_ = life_;
     bool destroyRequested_ = false;
+    static inline std::uint64_t livesEnded_ = 0;
 };
 
 // While a reused object tree is reset from the copies taken when it was built, handles

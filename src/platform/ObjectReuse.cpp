@@ -44,7 +44,9 @@ int PeakOf(std::uint64_t serial) {
 }
 } // namespace
 
-ObjectReuse::ObjectReuse(Scene& scene) : scene_(scene) {}
+ObjectReuse::ObjectReuse(Scene& scene) : scene_(scene) {
+    collecting_.reserve(16); // copies destroyed in one frame, gathered without growing in play
+}
 ObjectReuse::~ObjectReuse() = default;
 
 const std::weak_ptr<char>* ObjectReuse::LifeOfMember(const void* p) {
@@ -61,6 +63,7 @@ ObjectReuse::Pool* ObjectReuse::PoolOf(const Prefab& prefab, bool create) {
     if (!create) return nullptr;
     pools_.push_back(std::make_unique<Pool>());
     pools_.back()->serial = prefab.serial();
+    pools_.back()->free.reserve(kMostWarmed); // copies coming back in play find room
     return pools_.back().get();
 }
 
@@ -273,6 +276,7 @@ bool ObjectReuse::Keep(std::unique_ptr<GameObject>& slot) {
         pools_.push_back(std::make_unique<Pool>());
         pool = pools_.back().get();
         pool->serial = r->serial;
+        pool->free.reserve(kMostWarmed);
     }
     pool->free.push_back(std::move(owned));
     if (pool->out > 0) --pool->out;

@@ -11,7 +11,12 @@ namespace lb {
 
 Scene::Scene(std::string name, std::string path, int buildIndex)
     : name_(std::move(name)), path_(std::move(path)), buildIndex_(buildIndex),
-      reuse_(std::make_unique<ObjectReuse>(*this)) {}
+      reuse_(std::make_unique<ObjectReuse>(*this)) {
+    // These trade places with the thread's scratch lists every frame that destroys
+    // something: a new scene's must bring as much room as the lists it takes.
+    pendingDestroy_.reserve(32);
+    pendingDestroyComponents_.reserve(32);
+}
 
 Scene::~Scene() { DestroyAll(); }
 

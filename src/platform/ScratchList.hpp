@@ -30,13 +30,20 @@ public:
 
 private:
     using List = std::unique_ptr<std::vector<T>>;
+    static constexpr std::size_t kStartRoom = 32;
     static std::vector<List>& Pool() {
         thread_local std::vector<List> pool;
         return pool;
     }
     static List Take() {
         auto& pool = Pool();
-        if (pool.empty()) return std::make_unique<std::vector<T>>();
+        if (pool.empty()) {
+            // Lists change hands as borrowing nests differently, so any of them may serve a
+            // frame's usual sizes: each starts with room for them instead of growing later.
+            auto l = std::make_unique<std::vector<T>>();
+            l->reserve(kStartRoom);
+            return l;
+        }
         List l = std::move(pool.back());
         pool.pop_back();
         return l;

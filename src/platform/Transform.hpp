@@ -4,6 +4,7 @@
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,11 @@ public:
         for (const Transform* t = this; t; t = t->parent_)
             local = t->localRotation_ * Vector3::Scale(local, t->localScale_) + t->localPosition_;
         return local;
+    }
+    // TransformPoint of each point, in one walk up the chain (the same arithmetic per point).
+    template <std::size_t N> void TransformPoints(Vector3 (&points)[N]) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            for (Vector3& p : points) p = t->localRotation_ * Vector3::Scale(p, t->localScale_) + t->localPosition_;
     }
     Vector3 InverseTransformPoint(Vector3 world) const;
 

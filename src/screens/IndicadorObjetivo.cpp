@@ -46,7 +46,8 @@ void IndicadorObjetivo::LateUpdate() {
     Camera* camera = Camera::main();
     if (!camera || !cargador || (levelManager && levelManager->nivelFinalizado)) return Mostrar(false);
     const std::string_view estado = cargador->Estado();
-    const GameObject* target = estado == "lying" ? &cargador->gameObject() : estado == "carried" ? enchufe.get() : nullptr;
+    const bool suelto = estado == "lying";
+    const GameObject* target = suelto ? &cargador->gameObject() : estado == "carried" ? enchufe.get() : nullptr;
     if (!target) return Mostrar(false);
     const Vector2 s = camera->WorldToScreenPoint(target->transform().position());
     if (s.x >= 0 && s.x <= Canvas::kViewWidth) return Mostrar(false);
@@ -57,9 +58,15 @@ void IndicadorObjetivo::LateUpdate() {
     const float x = right_ ? Canvas::kViewWidth - kMargen + nudge : kMargen - nudge;
     const float y = std::clamp(s.y, kAltoMin, kAltoMax);
     if (rect_) rect_->anchoredPosition = {x, y};
-    if (flecha) flecha->sprite = right_ ? flechaDerecha : flechaIzquierda;
+    // Sprites are shared: assigning the one already shown would only count its users up
+    // and down again.
+    if (flecha) {
+        const SpriteRef& s = right_ ? flechaDerecha : flechaIzquierda;
+        if (flecha->sprite != s) flecha->sprite = s;
+    }
     if (icono) {
-        icono->sprite = estado == "lying" ? iconoCargador : iconoEnchufe;
+        const SpriteRef& s = suelto ? iconoCargador : iconoEnchufe;
+        if (icono->sprite != s) icono->sprite = s;
         if (iconoRect_) iconoRect_->anchoredPosition = {right_ ? -62.0f : 62.0f, 0};
     }
     Mostrar(true);

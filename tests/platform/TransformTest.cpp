@@ -47,6 +47,34 @@ TEST(Transform, ChildrenFollowParentsAndKeepWorldPoseWhenReparented) {
     ExpectNear(child.localPosition(), {8, 1, 0});
 }
 
+TEST(Transform, PointsInOneWalkAreBitForBitThoseOfOneAtATime) {
+    // Drawing relies on it: poses made either way must not differ by a rounding.
+    Engine engine;
+    Scene& s = engine.scenes().NewEmptyScene();
+    Transform& root = s.CreateObject("root")->transform();
+    Transform& mid = s.CreateObject("mid")->transform();
+    Transform& leaf = s.CreateObject("leaf")->transform();
+    mid.SetParent(&root, false);
+    leaf.SetParent(&mid, false);
+    root.SetLocalPosition({3.3f, -1.7f, 0.25f});
+    root.SetLocalRotation(Quaternion::Euler(0, 180, 17));
+    root.SetLocalScale({1.3f, 0.7f, 1});
+    mid.SetLocalPosition({0.1f, 0.9f, 0});
+    mid.SetLocalRotation(Quaternion::Euler(0, 0, -33.3f));
+    mid.SetLocalScale({-1, 1.1f, 1});
+    leaf.SetLocalPosition({-0.45f, 0.05f, -0.5f});
+    leaf.SetLocalRotation(Quaternion::Euler(0, 0, 71));
+    const Vector3 locals[3] = {{0, 0, 0}, {1, 0, 0}, {0.37f, -2.9f, 0.1f}};
+    Vector3 walked[3] = {locals[0], locals[1], locals[2]};
+    leaf.TransformPoints(walked);
+    for (int i = 0; i < 3; ++i) {
+        const Vector3 one = leaf.TransformPoint(locals[i]);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(walked[i].x), std::bit_cast<std::uint32_t>(one.x)) << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(walked[i].y), std::bit_cast<std::uint32_t>(one.y)) << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(walked[i].z), std::bit_cast<std::uint32_t>(one.z)) << i;
+    }
+}
+
 TEST(Quaternion, ASpinAboutZAloneIsTheSameTurnAsTheFullProduct) {
     // Animated limbs spin about z only; however Euler gets there, the turn must be the
     // product y * x * z bit for bit, or saved runs would drift.

@@ -25,16 +25,21 @@ bool Near(Vector3 a, Vector3 b) { return Near(a.x, b.x) && Near(a.y, b.y) && Nea
 } // namespace
 
 struct Animator::Impl {
-    struct Layer {
-        int state = 0;
-        float time = 0;      // seconds into the state (clip time, before wrapping)
-        bool entered = true; // the state began at time 0 and has not advanced yet
-    };
     // Where one clip track writes; resolved on first use.
     struct Binding {
+        // Its track and what each evaluation reads of it, copied here so that a held or
+        // constant track is played from the binding alone.
+        const AnimTrack* track = nullptr;
+        AnimProperty property = AnimProperty::LocalPosition;
+        bool constant = false;
+        bool rgba = false;
         bool resolved = false;
+        // The handles tell when a target is gone; while none has gone anywhere since the
+        // list was last checked (Object::LivesEnded), the raw pointers are used as they are.
         Ref<Transform> transform;
         Ref<Component> graphicOwner;
+        Transform* target = nullptr;
+        Component* owner = nullptr;
         AnimGraphic graphic;
         // The turn last made from a rotation track's angle: a held angle is not turned
         // into a quaternion again every frame.
@@ -49,11 +54,47 @@ struct Animator::Impl {
         std::uint32_t timeBits = 0;
         float value[4] = {0, 0, 0, 0};
     };
+    struct ClipBindings {
+        std::vector<Binding> tracks;
+        std::uint64_t livesSeen = 0;
+    };
+    // A layer keeps what its current state plays at hand, so an evaluation goes straight
+    // to it instead of through the controller's lists.
+    struct Layer {
+        int state = 0;
+        float time = 0;      // seconds into the state (clip time, before wrapping)
+        bool entered = true; // the state began at time 0 and has not advanced yet
+        const AnimState* st = nullptr;
+        const AnimClip* clip = nullptr; // null for a state without one
+        ClipBindings* binds = nullptr;
+        float length = 1; // the clip's, 1 without a clip
+        bool loop = false;
+        float rate = 1;           // the state's speed
+        bool transitions = false; // some transition may leave this state
+    };
+    // Enters `state` of layer `li` from its start.
+    void Enter(size_t li, int state) {
+        Layer& L = layers[li];
+        L.state = state;
+        L.time = 0;
+        L.entered = true;
+        L.st = &controller->layers[li].states[static_cast<size_t>(state)];
+        const int clip = L.st->clip;
+        L.clip = clip >= 0 ? &controller->clips[static_cast<size_t>(clip)] : nullptr;
+        L.binds = clip >= 0 ? &bindings[static_cast<size_t>(clip)] : nullptr;
+        L.length = L.clip ? L.clip->length : 1.0f;
+        L.loop = L.clip ? L.clip->loop : false;
+        L.rate = L.st->speed;
+        L.transitions = false;
+        for (const AnimTransition& t : controller->layers[li].transitions)
+            if (t.from == state || (t.from == AnimTransition::kAnyState && (t.to != state || t.canTransitionToSelf)))
+                L.transitions = true;
+    }
 
     AnimatorControllerRef controller;
     std::vector<float> values;
     std::vector<Layer> layers;
-    std::vector<std::vector<Binding>> bindings; // [clip][track]
+    std::vector<ClipBindings> bindings; // [clip]
     std::set<std::string, std::less<>> warned;
 
     const AnimParameter* Param(std::string_view name) const {
@@ -80,7 +121,7 @@ struct Animator::Impl {
     }
     // Brings the binding's sample up to clip time t: the key t falls in and, for tracks of
     // numbers, the interpolated value.
-    static void Resample(const AnimTrack& track, Binding& b, float t);
+    static void Resample(Binding& b, float t);
 };
 
 namespace {
@@ -108,15 +149,15 @@ bool ExitReached(float prev, float now, float exit, bool loop, bool entered) {
 }
 
 // The clip time to sample: wrapped on loops, held at the ends otherwise.
-float SampleTime(const AnimClip& clip, float t) {
-    if (clip.loop) {
-        float w = std::fmod(t, clip.length);
-        if (w < 0) w += clip.length;
+float SampleTime(float length, bool loop, float t) {
+    if (loop) {
+        float w = std::fmod(t, length);
+        if (w < 0) w += length;
         // Landing exactly on the end of a loop shows the last key, not the first.
-        if (w == 0 && t > 0) w = clip.length;
+        if (w == 0 && t > 0) w = length;
         return w;
     }
-    return mathf::Clamp(t, 0, clip.length);
+    return mathf::Clamp(t, 0, length);
 }
 
 // The last key at or before t (the first key when t is before it). The search goes on from
@@ -143,11 +184,12 @@ void Sample(const AnimTrack& track, float t, size_t i, float out[4]) {
 
 } // namespace
 
-void Animator::Impl::Resample(const AnimTrack& track, Binding& b, float t) {
+void Animator::Impl::Resample(Binding& b, float t) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(t);
-    if (b.sampled && (track.constant || b.timeBits == bits)) return;
+    if (b.sampled && (b.constant || b.timeBits == bits)) return;
+    const AnimTrack& track = *b.track;
     b.key = KeyAt(track.keys, t, b.key);
-    if (track.property != AnimProperty::Sprite) Sample(track, t, b.key, b.value);
+    if (b.property != AnimProperty::Sprite) Sample(track, t, b.key, b.value);
     b.sampled = true;
     b.timeBits = bits;
 }
@@ -187,9 +229,20 @@ void Animator::SetController(AnimatorControllerRef controller) {
     m.bindings.clear();
     if (!m.controller) return;
     for (const auto& p : m.controller->parameters) m.values.push_back(p.defaultValue);
-    for (const auto& l : m.controller->layers) m.layers.push_back(Impl::Layer{l.defaultState, 0, true});
     m.bindings.resize(m.controller->clips.size());
-    for (size_t c = 0; c < m.controller->clips.size(); ++c) m.bindings[c].resize(m.controller->clips[c].tracks.size());
+    for (size_t c = 0; c < m.controller->clips.size(); ++c) {
+        const auto& tracks = m.controller->clips[c].tracks;
+        m.bindings[c].tracks.resize(tracks.size());
+        for (size_t t = 0; t < tracks.size(); ++t) {
+            Impl::Binding& b = m.bindings[c].tracks[t];
+            b.track = &tracks[t];
+            b.property = tracks[t].property;
+            b.constant = tracks[t].constant;
+            b.rgba = tracks[t].channels == 4;
+        }
+    }
+    m.layers.resize(m.controller->layers.size());
+    for (size_t l = 0; l < m.layers.size(); ++l) m.Enter(l, m.controller->layers[l].defaultState);
 }
 
 const AnimatorControllerRef& Animator::controller() const { return impl_->controller; }
@@ -274,7 +327,7 @@ void Animator::Play(const std::string& state, int layer) {
             Log::Line("Animator \"" + name() + "\": state \"" + state + "\" does not exist");
         return;
     }
-    m.layers[static_cast<size_t>(layer)] = Impl::Layer{s, 0, true};
+    m.Enter(static_cast<size_t>(layer), s);
 }
 
 std::string Animator::CurrentStateName(int layer) const {
@@ -310,16 +363,14 @@ void Animator::Evaluate(float seconds) {
         Impl::Layer& L = m.layers[li];
         const AnimLayer& layer = ctl.layers[li];
 
-        const AnimState& st = layer.states[static_cast<size_t>(L.state)];
-        const AnimClip* clip = st.clip >= 0 ? &ctl.clips[static_cast<size_t>(st.clip)] : nullptr;
-        const float len = clip ? clip->length : 1.0f;
-        const bool loop = clip ? clip->loop : false;
+        const float len = L.length;
+        const bool loop = L.loop;
         const float prev = L.time / len;
-        L.time += seconds * speed * st.speed;
+        L.time += seconds * speed * L.rate;
         const float now = L.time / len;
 
         // At most one transition per layer and evaluation, the first that holds.
-        for (const AnimTransition& t : layer.transitions) {
+        if (L.transitions) for (const AnimTransition& t : layer.transitions) {
             if (t.from != AnimTransition::kAnyState && t.from != L.state) continue;
             if (t.from == AnimTransition::kAnyState && t.to == L.state && !t.canTransitionToSelf) continue;
             if (t.hasExitTime && !ExitReached(prev, now, t.exitTime, loop, L.entered)) continue;
@@ -330,22 +381,28 @@ void Animator::Evaluate(float seconds) {
             for (const AnimCondition& c : t.conditions)
                 if (ctl.parameters[static_cast<size_t>(c.parameter)].kind == AnimParamKind::Trigger)
                     m.values[static_cast<size_t>(c.parameter)] = 0; // a trigger is spent by the transition it fires
-            L = Impl::Layer{t.to, 0, true};
+            m.Enter(li, t.to);
             break;
         }
         if (L.time != 0) L.entered = false;
 
         // Pose of the (possibly new) current state.
-        const AnimState& cur = layer.states[static_cast<size_t>(L.state)];
-        if (cur.clip < 0) continue;
-        const AnimClip& c = ctl.clips[static_cast<size_t>(cur.clip)];
-        const float t = SampleTime(c, L.time);
-        auto& binds = m.bindings[static_cast<size_t>(cur.clip)];
-        for (size_t ti = 0; ti < c.tracks.size(); ++ti) {
-            const AnimTrack& track = c.tracks[ti];
-            Impl::Binding& b = binds[ti];
-            if (!b.resolved || (!b.transform && !b.graphicOwner)) {
-                if (b.resolved) continue; // the target was never there, or is gone: nothing to write
+        if (!L.clip) continue;
+        const float t = SampleTime(L.length, L.loop, L.time);
+        Impl::ClipBindings& cb = *L.binds;
+        if (cb.livesSeen != Object::LivesEnded()) {
+            // Something was destroyed since: drop the targets that went with it.
+            cb.livesSeen = Object::LivesEnded();
+            for (Impl::Binding& b : cb.tracks) {
+                if (!b.resolved) continue;
+                b.target = b.transform.get();
+                b.owner = b.graphicOwner.get();
+            }
+        }
+        for (Impl::Binding& b : cb.tracks) {
+            if (!b.resolved) [[unlikely]] {
+                const AnimClip& c = *L.clip;
+                const AnimTrack& track = *b.track;
                 b.resolved = true;
                 Transform* tr = track.path.empty() ? &transform() : transform().Find(track.path);
                 if (!tr) {
@@ -353,23 +410,25 @@ void Animator::Evaluate(float seconds) {
                     continue;
                 }
                 b.transform = tr;
+                b.target = tr;
                 if (track.property == AnimProperty::Sprite || track.property == AnimProperty::Color) {
                     b.graphic = FindAnimGraphic(tr->gameObject());
                     b.graphicOwner = b.graphic.owner;
+                    b.owner = b.graphic.owner;
                     if (!b.graphic.owner)
                         Log::Line("Animator \"" + name() + "\": clip \"" + c.name + "\": \"" + track.path +
                                   "\" has nothing drawn to animate");
                 }
             }
-            Transform* tr = b.transform.get();
+            Transform* tr = b.target;
             if (!tr) continue;
-            Impl::Resample(track, b, t);
+            Impl::Resample(b, t);
             const float* v = b.value;
-            switch (track.property) {
+            switch (b.property) {
             case AnimProperty::LocalPosition:
             case AnimProperty::LocalScale: {
                 const Vector3 value{v[0], v[1], v[2]};
-                if (track.property == AnimProperty::LocalPosition) {
+                if (b.property == AnimProperty::LocalPosition) {
                     if (!Near(tr->localPosition(), value)) tr->SetLocalPosition(value);
                 } else if (!Near(tr->localScale(), value)) {
                     tr->SetLocalScale(value);
@@ -389,17 +448,17 @@ void Animator::Evaluate(float seconds) {
                 break;
             }
             case AnimProperty::Sprite:
-                if (b.graphicOwner && b.graphic.sprite) {
+                if (b.owner && b.graphic.sprite) {
                     // Assigning the same sprite would only churn its reference count.
-                    const SpriteRef& frame = track.keys[b.key].sprite;
+                    const SpriteRef& frame = b.track->keys[b.key].sprite;
                     if (*b.graphic.sprite != frame) *b.graphic.sprite = frame;
                 }
                 break;
             case AnimProperty::Color:
-                if (b.graphicOwner && b.graphic.color) {
+                if (b.owner && b.graphic.color) {
                     Color& col = *b.graphic.color;
                     // An rgb track leaves alpha to game code (fades, blinks).
-                    col = Color{v[0], v[1], v[2], track.channels == 4 ? v[3] : col.a};
+                    col = Color{v[0], v[1], v[2], b.rgba ? v[3] : col.a};
                 }
                 break;
             }

@@ -30,6 +30,8 @@ void ParticleSystem::Load(Fields& f) {
     f.Read("sprite", sprite);
     if (maxParticles < 0) f.Fail("maxParticles", "must not be negative");
     if (!(startLifetime > 0)) f.Fail("startLifetime", "must be greater than 0");
+    // Room for a play at build, so the first play in a level (often its end) does not grow it.
+    if (maxParticles >= 0) ReserveForPlay();
 }
 
 void ParticleSystem::ReserveForPlay() {

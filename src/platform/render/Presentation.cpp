@@ -74,12 +74,13 @@ bool InstallPresentation(Engine& engine, const PresentationOptions& options, std
     // After the world's system, so the UI draws over the world.
     InstallUi(engine);
     // World-space UI follows the camera as it is drawn (smoothed between physics steps).
-    SetWorldViewProvider([]() -> std::optional<WorldView> {
+    SetWorldViewSource([](WorldView& out) {
         Vector2 centre;
         float pixelsPerUnit = 0;
         const RenderSystem* w = RenderSystem::Get();
-        if (!w || !w->CurrentView(centre, pixelsPerUnit)) return std::nullopt;
-        return WorldView{{centre.x, centre.y, -10}, pixelsPerUnit};
+        if (!w || !w->CurrentView(centre, pixelsPerUnit)) return false;
+        out = WorldView{{centre.x, centre.y, -10}, pixelsPerUnit};
+        return true;
     });
     InstallAudio(engine, options.headless);
     return true;

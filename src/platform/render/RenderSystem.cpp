@@ -108,12 +108,81 @@ void RenderSystem::Add(Renderer& r) {
     r.slot_ = renderers_.size();
     renderers_.push_back(&r);
     index_->Add(r);
+    // A copy reused from a kept one may carry the old flag: the list is the truth.
+    r.listened_ = false;
+    if (ObjectReacts(r.gameObject())) Listen(r);
+}
+
+bool RenderSystem::ObjectReacts(const GameObject& g) {
+    for (const auto& c : g.components()) {
+        const auto* b = dynamic_cast<const Behaviour*>(c.get());
+        if (b && b->reactsToVisibility()) return true;
+    }
+    return false;
+}
+
+void RenderSystem::Listen(Renderer& r) {
+    r.listened_ = true;
+    r.listenedPos_ = static_cast<std::uint32_t>(listened_.size());
+    listened_.push_back(&r);
+}
+
+void RenderSystem::Unlisten(Renderer& r) {
+    if (!r.listened_) return;
+    r.listened_ = false;
+    Renderer* last = listened_.back();
+    listened_[r.listenedPos_] = last;
+    last->listenedPos_ = r.listenedPos_;
+    listened_.pop_back();
+}
+
+bool RenderSystem::SeenAtLastPass(const Renderer& r) const { return r.joinOrder_ < joinedAfterLastPass_; }
+
+void RenderSystem::FollowReactors() {
+    // Reacting components come and go with the objects that carry them (a level's screens
+    // are built with it), so this walk runs about once per level load.
+    if (reactorsSeen_ == Behaviour::visibilityReactorChanges()) return;
+    reactorsSeen_ = Behaviour::visibilityReactorChanges();
+    for (Renderer* r : renderers_) {
+        if (!r) continue;
+        const bool reacts = ObjectReacts(r->gameObject());
+        if (reacts == r->listened_) continue;
+        if (!reacts) {
+            Unlisten(*r);
+            continue;
+        }
+        Listen(*r);
+        // Its flag was not kept while nothing reacted (headless): it is set, without
+        // callbacks, to what the last pass would have found had it looked. That pass's view
+        // is known, the renderer's bounds then are not: they are taken as they are now. So a
+        // reacting component added to an object already seen by a pass gets its callbacks as
+        // a walk of every renderer would have given them, unless the renderer changed (moved,
+        // was shown or hidden, got another sprite) between that pass and this one: then the
+        // flag is its state now, and a change in between is not reported. The game never
+        // adds such a component to an object already in play (its screens come built with
+        // their prefab), and drawn frames keep every flag anyway.
+        if (!lastPassFull_ && SeenAtLastPass(*r) && !r->DestroyRequested()) {
+            WorldRect b;
+            const bool was = lastHadCamera_ && r->isActiveAndEnabled() && r->WorldBounds(b) && b.Overlaps(lastView_);
+            if (was != r->visible_) {
+                r->visible_ = was;
+                index_->SetVisible(*r, was);
+            }
+        }
+    }
+}
+
+bool RenderSystem::IsVisible(const Renderer& r) const {
+    if (lastPassFull_ || r.listened_ || !SeenAtLastPass(r) || r.DestroyRequested()) return r.visible_;
+    WorldRect b;
+    return lastHadCamera_ && r.isActiveAndEnabled() && r.WorldBounds(b) && b.Overlaps(lastView_);
 }
 
 void RenderSystem::Remove(Renderer& r) {
     if (r.system_ != this || r.slot_ >= renderers_.size() || renderers_[r.slot_] != &r) return;
     r.system_ = nullptr;
     index_->Remove(r);
+    Unlisten(r);
     if (iterating_) {
         // A callback destroyed it while the list is being walked: leave a hole, compacted
         // after the walk.
@@ -185,7 +254,14 @@ void RenderSystem::Present() {
 
 void RenderSystem::UpdateVisibility(Camera* camera) {
     const WorldRect view = camera ? camera->ViewRect() : WorldRect{};
-    index_->Refresh();
+    FollowReactors();
+    // Drawn frames keep every flag (Draw relies on the index being current, and tools read
+    // the flags of what they see drawn); headless ones only those a callback can reach.
+    const bool full = backend_ != nullptr;
+    lastView_ = view;
+    lastHadCamera_ = camera != nullptr;
+    lastPassFull_ = full;
+    joinedAfterLastPass_ = nextJoin_;
     // The pass goes through the renderers in their list order, as a walk of the whole list
     // would, but looks only at those that can change their flag: the visible ones, and
     // those that may be in view now.
@@ -194,8 +270,15 @@ void RenderSystem::UpdateVisibility(Camera* camera) {
     auto look = [this, n](Renderer* r) {
         if (r->slot_ < n) looked_[r->slot_ >> 6] |= std::uint64_t{1} << (r->slot_ & 63);
     };
-    for (Renderer* r : index_->visible()) look(r);
-    if (camera) index_->ForEachNear(view, look);
+    if (full) {
+        index_->Refresh();
+        for (Renderer* r : index_->visible()) look(r);
+        if (camera) index_->ForEachNear(view, look);
+    } else {
+        // Each watched one is judged afresh below, so what a callback changes in a later one
+        // is seen in this same pass, as in a full walk.
+        for (Renderer* r : listened_) look(r);
+    }
     iterating_ = true;
     // Callbacks may create renderers (they join at the end and are seen next frame) or
     // destroy them at once (their slot becomes a hole).
@@ -223,7 +306,7 @@ void RenderSystem::UpdateVisibility(Camera* camera) {
             }
             // A callback that did something may have moved, shown or changed a renderer
             // further down the list, which this pass must then look at too.
-            if (reacted) index_->Recheck([&](Renderer& d) {
+            if (reacted && full) index_->Recheck([&](Renderer& d) {
                 if (d.slot_ > i) look(&d);
             });
         }

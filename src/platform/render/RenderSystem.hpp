@@ -1,7 +1,10 @@
 #pragma once
 // The world view's engine system. After LateUpdate it tells renderers that became visible
 // or hidden to the main camera (always, with or without a window), then, when a drawing
-// backend exists, clears the frame and draws the world: renderers sorted by sorting layer,
+// backend exists, clears the frame and draws the world. Without one (headless) only the
+// renderers whose object has a component that reacts to the callbacks are looked at: the
+// callbacks reach nothing else, so skipping the rest changes nothing a game can see but
+// isVisible(), which then works itself out when asked. Drawn: renderers sorted by sorting layer,
 // sorting order, depth and join order, batched per texture, "Sprites/Diffuse" ones lit by
 // the point lights, then the lights' glows. The UI system draws after it; Present() shows
 // the frame.
@@ -14,6 +17,7 @@
 // components (Camera, SpriteRenderer, ...). It names SDL types without including SDL.
 #include "platform/EngineSystem.hpp"
 #include "platform/Math.hpp"
+#include "platform/render/WorldRect.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +41,7 @@ class TileChunkRenderer;
 class ScrollingBackground;
 class ParticleSystem;
 class Transform;
+class GameObject;
 struct Sprite;
 struct Pose2D;
 using SpriteRef = std::shared_ptr<const Sprite>;
@@ -80,6 +85,10 @@ public:
     void Remove(Light& l);
     const std::vector<Light*>& lights() const { return lights_; }
     std::size_t rendererCount() const { return renderers_.size(); }
+    // Renderers on objects with a component that reacts to visibility (tests).
+    std::size_t watchedCount() const { return listened_.size(); }
+    // Renderer::isVisible (see there).
+    bool IsVisible(const Renderer& r) const;
     // Which renderers a frame looks at (tests read how many rest).
     const RendererIndex& index() const { return *index_; }
 
@@ -102,6 +111,11 @@ public:
 
 private:
     void UpdateVisibility(Camera* camera);
+    void FollowReactors();
+    void Listen(Renderer& r);
+    void Unlisten(Renderer& r);
+    bool SeenAtLastPass(const Renderer& r) const;
+    static bool ObjectReacts(const GameObject& g);
     void Compact();
     void Draw(Camera* camera);
     SDL_Texture* MemoTexture(Renderer& r, const SpriteRef& sprite);
@@ -120,6 +134,14 @@ private:
     // Renderers a visibility pass looks at, one bit per slot of renderers_.
     std::vector<std::uint64_t> looked_;
     std::vector<Light*> lights_;
+    std::vector<Renderer*> listened_;
+    unsigned reactorsSeen_ = 0;
+    // The last visibility pass: its view (when it had a camera), whether it looked at every
+    // renderer, and the join order of the first renderer it did not know.
+    WorldRect lastView_;
+    bool lastHadCamera_ = false;
+    bool lastPassFull_ = false;
+    std::uint64_t joinedAfterLastPass_ = 1;
     std::uint64_t nextJoin_ = 1;
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<PoseInterpolator> poses_;

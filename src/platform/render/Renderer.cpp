@@ -9,11 +9,14 @@ namespace lb {
 Pose2D Pose2D::Of(const Transform& t) {
     // Mapping three points through the hierarchy is exact for any chain of parents,
     // mirrored and non-uniformly scaled ones included.
+    // One walk up the chain for the three points.
     Pose2D p;
-    const Vector3 o = t.TransformPoint({0, 0, 0});
+    Vector3 w[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    t.TransformPoints(w);
+    const Vector3 o = w[0];
     p.origin = o.xy();
-    p.axisX = (t.TransformPoint({1, 0, 0}) - o).xy();
-    p.axisY = (t.TransformPoint({0, 1, 0}) - o).xy();
+    p.axisX = (w[1] - o).xy();
+    p.axisY = (w[2] - o).xy();
     p.z = o.z;
     return p;
 }
@@ -26,6 +29,8 @@ const Pose2D& Renderer::WorldPose() const {
     }
     return pose_;
 }
+
+bool Renderer::isVisible() const { return system_ ? system_->IsVisible(*this) : visible_; }
 
 Renderer::~Renderer() {
     if (system_) system_->Remove(*this);

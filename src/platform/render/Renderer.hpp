@@ -42,8 +42,11 @@ public:
     std::string sortingLayer; // empty means "Default"
 
     // Seen by the main camera at the last visibility pass: enabled, on an active object,
-    // and its bounds inside the camera's view.
-    bool isVisible() const { return visible_; }
+    // and its bounds inside the camera's view. Kept per frame whenever frames are drawn, and
+    // always for renderers on an object with a component that reacts to visibility. Headless,
+    // others are not looked at per frame: for them this is worked out when asked, from their
+    // bounds now against the view of the last pass (the same unless the renderer changed since).
+    bool isVisible() const;
     // The world bounds of what it would draw now (from the logic pose); false when it has
     // nothing to draw.
     virtual bool WorldBounds(WorldRect& out) const = 0;
@@ -85,6 +88,10 @@ private:
     std::uint64_t joinOrder_ = 0;
     std::size_t slot_ = 0;
     bool visible_ = false;
+    // On an object with a component that reacts to visibility: kept in the render system's
+    // list of watched renderers, at listenedPos_.
+    bool listened_ = false;
+    std::uint32_t listenedPos_ = 0;
     // What the renderer index last saw the renderer with, and where it keeps it.
     struct IndexMark {
         const Transform* transform = nullptr;

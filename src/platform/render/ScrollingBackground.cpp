@@ -24,10 +24,17 @@ Vector2 ScrollingBackground::worldSize() const {
 bool ScrollingBackground::WorldBounds(WorldRect& out) const {
     const Vector2 s = worldSize();
     if (!sprite || s.x <= 0 || s.y <= 0) return false;
+    BoundsMemo& m = bounds_;
+    const std::uint64_t stamp = transform().worldStamp();
+    if (m.stamp == stamp && m.size == s) {
+        out = m.bounds;
+        return true;
+    }
     const Pose2D& pose = WorldPose();
     const Vector2 c[4] = {pose.Apply({-s.x / 2, -s.y / 2}), pose.Apply({s.x / 2, -s.y / 2}),
                           pose.Apply({s.x / 2, s.y / 2}), pose.Apply({-s.x / 2, s.y / 2})};
     out = WorldRect::Around(c);
+    m = {stamp, s, out};
     return true;
 }
 

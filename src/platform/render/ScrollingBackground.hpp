@@ -26,6 +26,15 @@ public:
 
 private:
     Material material_;
+    // The bounds last worked out, and what they came from (the pose's stamp and the size):
+    // visibility and drawing both ask in a drawn frame, and a background that follows the
+    // view moves every frame.
+    struct BoundsMemo {
+        std::uint64_t stamp = 0; // no transform has stamp 0
+        Vector2 size;
+        WorldRect bounds;
+    };
+    mutable BoundsMemo bounds_;
 };
 
 } // namespace lb

@@ -129,6 +129,7 @@ EventSystem::Pointer& EventSystem::PointerFor(int id) {
         if (p->id == id) return *p;
     pointers_.push_back(std::make_unique<Pointer>());
     pointers_.back()->id = id;
+    pointers_.back()->entered.reserve(16); // a hover chain's depth, so hovering never grows it
     return *pointers_.back();
 }
 

@@ -11,6 +11,7 @@ std::function<std::optional<WorldView>()>& Provider() {
     static std::function<std::optional<WorldView>()> provider;
     return provider;
 }
+WorldViewSource g_source = nullptr;
 constexpr float kHalfWidth = 640, kHalfHeight = 360;
 } // namespace
 
@@ -23,7 +24,10 @@ Vector3 WorldView::ScreenToWorld(Vector2 s, float z) const {
 }
 
 WorldView CurrentWorldView() {
-    if (const auto& p = Provider()) {
+    if (g_source) {
+        WorldView v;
+        if (g_source(v) && v.pixelsPerUnit > 0) return v;
+    } else if (const auto& p = Provider()) {
         if (auto v = p(); v && v->pixelsPerUnit > 0) return *v;
     }
     if (Engine::HasCurrent()) {
@@ -33,6 +37,14 @@ WorldView CurrentWorldView() {
     return {};
 }
 
-void SetWorldViewProvider(std::function<std::optional<WorldView>()> provider) { Provider() = std::move(provider); }
+void SetWorldViewProvider(std::function<std::optional<WorldView>()> provider) {
+    Provider() = std::move(provider);
+    g_source = nullptr;
+}
+
+void SetWorldViewSource(WorldViewSource source) {
+    Provider() = nullptr;
+    g_source = source;
+}
 
 } // namespace lb

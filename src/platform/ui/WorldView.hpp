@@ -24,5 +24,9 @@ WorldView CurrentWorldView();
 // Overrides the source of the view (tests); an empty function or an empty answer falls
 // back to the main camera.
 void SetWorldViewProvider(std::function<std::optional<WorldView>()> provider);
+// The same with a plain function that fills `out` and says whether it did: the
+// presentation's source, asked several times every frame. Either call replaces the other.
+using WorldViewSource = bool (*)(WorldView& out);
+void SetWorldViewSource(WorldViewSource source);
 
 } // namespace lb

@@ -490,6 +490,92 @@ TEST_F(AnimFixture, AHeldOrConstantPoseStillPutsBackWhatGameCodeMoved) {
     ExpectNear(arm->localScale(), {2, 3, 1});
 }
 
+// Three clips over the same targets: a bool switches idle and run, a trigger reaches hurt
+// from any state, another trigger leaves it. No exit times, so a fresh animator put in the
+// same state with the same parameters stays there.
+const char* kSwitchController = R"({
+  "parameters": [{"name": "run", "type": "bool"}, {"name": "hit", "type": "trigger"}, {"name": "recover", "type": "trigger"}],
+  "clips": {
+    "Idle": {"length": 1, "loop": true, "tracks": [
+      {"path": "Arm", "property": "localPosition", "keys": [{"time": 0, "value": [0, 0]}, {"time": 0.5, "value": [1, 2]}, {"time": 1, "value": [0, 0]}]},
+      {"path": "Arm", "property": "localRotation", "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 45}]},
+      {"path": "Arm/Hand", "property": "sprite", "keys": [{"time": 0, "sprite": "Test/Sheet:a"}, {"time": 0.5, "sprite": "Test/Sheet:b"}]}]},
+    "Run": {"length": 0.6, "loop": true, "tracks": [
+      {"path": "Arm/Hand", "property": "sprite", "keys": [{"time": 0, "sprite": "Test/Sheet:b"}, {"time": 0.3, "sprite": "Test/Sheet:a"}]},
+      {"path": "Arm", "property": "localRotation", "keys": [{"time": 0, "value": -20}, {"time": 0.3, "value": 20}, {"time": 0.6, "value": -20}]},
+      {"path": "Arm", "property": "localPosition", "keys": [{"time": 0, "value": [5, 0]}, {"time": 0.6, "value": [-5, 1]}]}]},
+    "Hurt": {"length": 0.4, "loop": false, "tracks": [
+      {"path": "Arm", "property": "localPosition", "keys": [{"time": 0, "value": [0, 9]}, {"time": 0.4, "value": [3, 3]}]},
+      {"path": "Arm", "property": "localRotation", "keys": [{"time": 0, "value": 90}]},
+      {"path": "Arm/Hand", "property": "sprite", "keys": [{"time": 0, "sprite": "Test/Sheet:a"}]}]}
+  },
+  "layers": [{"default": "Idle",
+    "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Run", "clip": "Run"}, {"name": "Hurt", "clip": "Hurt"}],
+    "transitions": [
+      {"from": "Any State", "to": "Hurt", "conditions": [{"parameter": "hit", "mode": "trigger"}]},
+      {"from": "Idle", "to": "Run", "conditions": [{"parameter": "run", "mode": "true"}]},
+      {"from": "Run", "to": "Idle", "conditions": [{"parameter": "run", "mode": "false"}]},
+      {"from": "Hurt", "to": "Idle", "conditions": [{"parameter": "recover", "mode": "trigger"}]}]}]
+})";
+
+// An animator that went through state changes, time jumps and destructions around it shows
+// the pose a fresh animator shows in the same state at the same time.
+TEST_F(AnimFixture, PoseAfterStateChangesAndJumpsIsAFreshAnimatorsPose) {
+    Use(kSwitchController);
+    GameObject* bystander = scene->CreateObject("Bystander");
+    struct Step {
+        const char* label;
+        std::function<void()> act;
+        float seconds;
+    };
+    float inState = 0; // seconds in the current state, added up as the animator does
+    const std::vector<Step> steps = {
+        {"idle", [] {}, 0.3f},
+        {"idle on", [] {}, 0.3f},
+        {"idle round the loop", [] {}, 0.5f},
+        {"to run", [&] { anim->SetBool("run", true); }, 0.2f},
+        {"run", [] {}, 0.25f},
+        {"run round the loop", [] {}, 0.4f},
+        {"run backwards", [] {}, -0.3f},
+        {"hit", [&] { anim->SetTrigger("hit"); }, 0.1f},
+        {"hurt", [] {}, 0.2f},
+        {"hurt held past its end", [] {}, 0.3f},
+        {"hurt, no time", [] {}, 0},
+        {"played run", [&] { anim->Play("Run"); inState = 0; }, 0.1f},
+        {"something else destroyed", [&] { scene->DestroyImmediate(*bystander); }, 0.2f},
+        {"back to idle", [&] { anim->SetBool("run", false); }, 0.15f},
+        {"idle again", [] {}, 0.45f},
+        {"the hand destroyed", [&] { scene->DestroyImmediate(hand->gameObject()); hand = nullptr; }, 0.1f},
+        {"idle without a hand", [] {}, 0.3f},
+        {"hit without a hand", [&] { anim->SetTrigger("hit"); }, 0.05f},
+        {"hurt without a hand", [] {}, 0.1f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.act();
+        const std::string before = anim->CurrentStateName();
+        anim->Evaluate(step.seconds);
+        inState = anim->CurrentStateName() == before ? inState + step.seconds * 1.0f * 1.0f : 0;
+
+        GameObject* other = scene->CreateObject("Other");
+        Transform* otherArm = &scene->CreateObject("Arm", &other->transform())->transform();
+        SpriteRenderer* otherHand = scene->CreateObject("Hand", otherArm)->AddComponent<SpriteRenderer>();
+        Animator* fresh = other->AddComponent<Animator>();
+        fresh->SetController(anim->controller());
+        fresh->Play(anim->CurrentStateName());
+        fresh->SetBool("run", anim->GetBool("run"));
+        fresh->Evaluate(inState);
+        ASSERT_EQ(fresh->CurrentStateName(), anim->CurrentStateName());
+        ExpectNear(arm->localPosition(), otherArm->localPosition());
+        EXPECT_NEAR(arm->localRotation().ZAngle(), otherArm->localRotation().ZAngle(), 1e-3f);
+        if (hand) {
+            EXPECT_EQ(hand->sprite, otherHand->sprite);
+        }
+        scene->DestroyImmediate(*other);
+    }
+    EXPECT_EQ(anim->CurrentStateName(), "Hurt");
+}
+
 TEST_F(AnimFixture, KeptParametersActAsTheirNamesAcrossControllers) {
     const AnimParam speedX("speedX"), grounded("grounded"), ghost("ghost");
     Use(R"({"parameters": [{"name": "grounded", "type": "bool"}, {"name": "speedX", "type": "float", "default": 0.5}],

@@ -75,5 +75,28 @@ TEST_F(RenderBackgroundTest, FollowsItsObjectAndBoundsCoverTheQuad) {
     EXPECT_RGB(PixelAt({-1.25f, 0}), 0, 0, 0);
 }
 
+TEST_F(RenderBackgroundTest, BoundsFollowEveryChangeOfPoseOrSize) {
+    // The bounds are kept between calls: each thing they come from must renew them.
+    ScrollingBackground* bg = Make();
+    GameObject* parent = scene_->CreateObject("Parent");
+    bg->transform().SetParent(&parent->transform(), false);
+    WorldRect b;
+    ASSERT_TRUE(bg->WorldBounds(b));
+    EXPECT_FLOAT_EQ(b.minX, -2);
+    parent->transform().SetPosition({10, 0, 0});
+    ASSERT_TRUE(bg->WorldBounds(b));
+    EXPECT_FLOAT_EQ(b.minX, 8);
+    bg->size = {8, 2};
+    ASSERT_TRUE(bg->WorldBounds(b));
+    EXPECT_FLOAT_EQ(b.minX, 6);
+    EXPECT_FLOAT_EQ(b.maxY, 1);
+    bg->size = {0, 0}; // back to the sprite's own size
+    bg->sprite = SpriteNamed("red");
+    ASSERT_TRUE(bg->WorldBounds(b));
+    EXPECT_FLOAT_EQ(b.minX, 9.5f);
+    bg->sprite = nullptr;
+    EXPECT_FALSE(bg->WorldBounds(b));
+}
+
 } // namespace
 } // namespace lb::test

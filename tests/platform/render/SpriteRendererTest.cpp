@@ -413,6 +413,7 @@ struct RestedDrawCase {
     bool tiles;
     void (*act)(GameObject& object, Camera& camera, const SpriteRef& green);
     Rgb centreAfter; // the view's centre in the frame after the change
+    bool restHidden = false; // disabled and left to rest so, drawn, before the change
 };
 
 class RenderRestedDrawTest : public RenderSpriteTest, public ::testing::WithParamInterface<RestedDrawCase> {};
@@ -431,6 +432,12 @@ TEST_P(RenderRestedDrawTest, DrawnInTheFrameOfTheChange) {
     }
     Capture(RendererIndex::kStillAfter + 2);
     ASSERT_GE(RenderSystem::Get()->index().griddedCount(), 1u);
+    if (c.restHidden) {
+        // Resting is decided in drawn frames only.
+        object->GetComponent<SpriteRenderer>()->SetEnabled(false);
+        Capture(RendererIndex::kStillAfter + 2);
+        ASSERT_EQ(RenderSystem::Get()->index().stillCount(), 1u);
+    }
     const Rgb before = Pixel(640, 360);
     c.act(*object, *camera_, SpriteNamed("green"));
     Capture(1);
@@ -452,14 +459,8 @@ INSTANTIATE_TEST_SUITE_P(
                        [](GameObject& g, Camera&, const SpriteRef& green) { g.GetComponent<SpriteRenderer>()->sprite = green; },
                        {0, 255, 0}},
         RestedDrawCase{"it is enabled again", {0, 0, 0}, false,
-                       [](GameObject& g, Camera&, const SpriteRef&) {
-                           // Hidden and rested that way first, then shown.
-                           auto* sr = g.GetComponent<SpriteRenderer>();
-                           sr->SetEnabled(false);
-                           for (int i = 0; i < RendererIndex::kStillAfter + 2; ++i) Engine::Current().Frame(1 / 60.0f);
-                           sr->SetEnabled(true);
-                       },
-                       {255, 0, 0}},
+                       [](GameObject& g, Camera&, const SpriteRef&) { g.GetComponent<SpriteRenderer>()->SetEnabled(true); },
+                       {255, 0, 0}, true},
         RestedDrawCase{"its tile layer moves into view", {50, 0, 0}, true,
                        [](GameObject& g, Camera&, const SpriteRef&) { g.transform().SetPosition({0, 0, 0}); }, {255, 0, 0}}),
     CaseName<RenderRestedDrawTest::ParamType>);

@@ -1,5 +1,7 @@
+#include "platform/ComponentRegistry.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/Presentation.hpp"
 #include "platform/Scene.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderSystem.hpp"
@@ -8,8 +10,15 @@
 
 #include "platform/render/RenderTestUtil.hpp"
 
+#include "app/RegisterAllComponents.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <tuple>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -58,6 +67,28 @@ protected:
     void Frames(int n = 1) {
         for (int i = 0; i < n; ++i) engine_.Frame(1 / 60.0f);
     }
+    // From now on frames are drawn off-screen (as with --screenshot): every renderer's flag
+    // is kept then, and the index decides what a pass looks at.
+    void DrawFrames() {
+        PresentationOptions o;
+        o.headless = true;
+        o.screenshotPath = shotPath();
+        std::string error;
+        ASSERT_TRUE(InstallPresentation(engine_, o, error)) << error;
+        drawn_ = true;
+    }
+    void TearDown() override {
+        std::string error;
+        if (drawn_) ShutdownPresentation(engine_, error);
+        std::error_code ec;
+        std::filesystem::remove(shotPath(), ec);
+    }
+    std::string shotPath() const {
+        return (std::filesystem::temp_directory_path() /
+                ("lastbar-visibility-" + std::to_string(::getpid()) + ".png"))
+            .string();
+    }
+    bool drawn_ = false;
     Engine engine_;
     Scene* scene_ = nullptr;
     Camera* camera_ = nullptr;
@@ -177,16 +208,21 @@ struct RestedCase {
     bool visibleAfter;
 };
 
-class RenderVisibilityRestedTest : public RenderVisibilityTest, public ::testing::WithParamInterface<RestedCase> {};
+// Each case drawn (the index at work) and headless (the thing is watched for its probes).
+class RenderVisibilityRestedTest : public RenderVisibilityTest,
+                                   public ::testing::WithParamInterface<std::tuple<RestedCase, bool>> {};
 
 TEST_P(RenderVisibilityRestedTest, ChangeShowsInTheSameFrame) {
-    const RestedCase& c = GetParam();
+    const RestedCase& c = std::get<0>(GetParam());
+    if (std::get<1>(GetParam())) DrawFrames();
     auto big = std::make_shared<Sprite>();
     big->w = big->h = 900; // 90 x 90 units
     Thing t = Make(c.at);
     if (c.setup) c.setup(*t.object, *t.renderer);
     Frames(RendererIndex::kStillAfter + 2);
-    ASSERT_EQ(RenderSystem::Get()->index().stillCount(), 1u) << "the thing should rest by now";
+    if (drawn_) {
+        ASSERT_EQ(RenderSystem::Get()->index().stillCount(), 1u) << "the thing should rest by now";
+    }
     ASSERT_EQ(t.renderer->isVisible(), c.visibleAtRest);
     const int shown = t.probe->becameVisible, hidden = t.probe->becameInvisible;
 
@@ -221,7 +257,7 @@ void UnderAFarParent(GameObject& g, SpriteRenderer&) {
 
 INSTANTIATE_TEST_SUITE_P(
     RenderWays, RenderVisibilityRestedTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         RestedCase{"camera moves onto it", {100, 0, 0}, nullptr, false,
                    [](GameObject&, SpriteRenderer&, Camera& c, const SpriteRef&) { c.transform().SetPosition({100, 0, -10}); },
                    true},
@@ -264,19 +300,38 @@ INSTANTIATE_TEST_SUITE_P(
         RestedCase{"view just past a cell boundary", {0, 31.4f, 0}, nullptr, false,
                    [](GameObject&, SpriteRenderer&, Camera& c, const SpriteRef&) { c.transform().SetPosition({0, 37, -10}); },
                    false}),
-    test::CaseName<RenderVisibilityRestedTest::ParamType>);
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<RenderVisibilityRestedTest::ParamType>& info) {
+        std::string name;
+        for (const char* ch = std::get<0>(info.param).what; *ch; ++ch)
+            name += std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_';
+        return name + (std::get<1>(info.param) ? "_drawn" : "_headless");
+    });
 
-TEST_F(RenderVisibilityTest, RestedRendererDestroyedLeavesTheIndex) {
+// Drawn (true) or headless (false): each way must give the same callbacks.
+class RenderVisibilityModeTest : public RenderVisibilityTest, public ::testing::WithParamInterface<bool> {};
+
+std::string ModeName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "drawn" : "headless"; }
+
+INSTANTIATE_TEST_SUITE_P(RenderWays, RenderVisibilityModeTest, ::testing::Bool(), ModeName);
+
+TEST_P(RenderVisibilityModeTest, RestedRendererDestroyedLeavesTheIndex) {
+    if (GetParam()) DrawFrames();
     Thing kept = Make({1, 0, 0});
     Thing gone = Make({0, 0, 0});
     Frames(RendererIndex::kStillAfter + 2);
-    ASSERT_EQ(RenderSystem::Get()->index().stillCount(), 2u);
+    if (drawn_) {
+        ASSERT_EQ(RenderSystem::Get()->index().stillCount(), 2u);
+    }
     ASSERT_TRUE(gone.renderer->isVisible());
     scene_->Destroy(*gone.object);
     Frames(1);
     EXPECT_EQ(RenderSystem::Get()->rendererCount(), 1u);
-    EXPECT_EQ(RenderSystem::Get()->index().stillCount(), 1u);
-    EXPECT_EQ(RenderSystem::Get()->index().griddedCount(), 1u);
+    EXPECT_EQ(RenderSystem::Get()->watchedCount(), 1u);
+    if (drawn_) {
+        EXPECT_EQ(RenderSystem::Get()->index().stillCount(), 1u);
+        EXPECT_EQ(RenderSystem::Get()->index().griddedCount(), 1u);
+    }
     // The view leaving and coming back still reaches the one kept.
     camera_->transform().SetPosition({100, 0, -10});
     Frames(1);
@@ -294,7 +349,8 @@ public:
     void OnBecameInvisible() override { log->push_back(gameObject().name + "-"); }
 };
 
-TEST_F(RenderVisibilityTest, CallbacksFollowTheListOrderWhetherRestingOrMoving) {
+TEST_P(RenderVisibilityModeTest, CallbacksFollowTheListOrderWhetherRestingOrMoving) {
+    if (GetParam()) DrawFrames();
     // Made right to left, so the grid's cells hold them in the reverse of the list's order;
     // the odd ones keep moving.
     std::vector<std::string> log;
@@ -309,7 +365,9 @@ TEST_F(RenderVisibilityTest, CallbacksFollowTheListOrderWhetherRestingOrMoving) 
         for (int i = 1; i < 6; i += 2) things[static_cast<std::size_t>(i)]->transform().SetPosition({240.0f - 40.0f * static_cast<float>(i), 0, 0});
         Frames(1);
     }
-    ASSERT_EQ(RenderSystem::Get()->index().stillCount(), 3u);
+    if (drawn_) {
+        ASSERT_EQ(RenderSystem::Get()->index().stillCount(), 3u);
+    }
     ASSERT_TRUE(log.empty());
     camera_->orthographicSize = 150; // sees them all
     Frames(1);
@@ -320,7 +378,8 @@ TEST_F(RenderVisibilityTest, CallbacksFollowTheListOrderWhetherRestingOrMoving) 
     EXPECT_EQ(log, (std::vector<std::string>{"0-", "1-", "2-", "3-", "4-", "5-"}));
 }
 
-TEST_F(RenderVisibilityTest, CallbackChangesReachRestingRenderersLaterInTheSamePass) {
+TEST_P(RenderVisibilityModeTest, CallbackChangesReachRestingRenderersLaterInTheSamePass) {
+    if (GetParam()) DrawFrames();
     // As a walk of the whole list would: what a callback moves or shows further down the
     // list is seen in that same pass, what it changes further up only in the next.
     Thing trigger = Make({100, 0, 0});
@@ -328,7 +387,9 @@ TEST_F(RenderVisibilityTest, CallbackChangesReachRestingRenderersLaterInTheSameP
     Thing enabled = Make({1, 0, 0});
     enabled.renderer->SetEnabled(false);
     Frames(RendererIndex::kStillAfter + 2);
-    ASSERT_EQ(RenderSystem::Get()->index().stillCount(), 3u);
+    if (drawn_) {
+        ASSERT_EQ(RenderSystem::Get()->index().stillCount(), 3u);
+    }
     trigger.probe->onVisible = [&] {
         moved.object->transform().SetPosition({2, 0, 0});
         enabled.renderer->SetEnabled(true);
@@ -339,6 +400,235 @@ TEST_F(RenderVisibilityTest, CallbackChangesReachRestingRenderersLaterInTheSameP
     EXPECT_EQ(trigger.probe->becameVisible, 1);
     EXPECT_EQ(moved.probe->becameVisible, 1);
     EXPECT_EQ(enabled.probe->becameVisible, 1);
+}
+
+// Logs the visibility callbacks its object gets, as "name+" / "name-".
+class WatchProbe : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnBecameVisible() override { log->push_back(gameObject().name + "+"); }
+    void OnBecameInvisible() override { log->push_back(gameObject().name + "-"); }
+};
+
+// A little world for the cases below: things with or without a probe, and the log the
+// probes and readings of isVisible() write to.
+struct WatchWorld {
+    Engine& engine;
+    Scene& scene;
+    std::vector<std::string> log;
+    GameObject* Thing(const char* name, Vector3 at, bool probe) {
+        GameObject* g = scene.CreateObject(name);
+        g->transform().SetPosition(at);
+        auto sprite = std::make_shared<Sprite>();
+        sprite->w = sprite->h = 10;
+        g->AddComponent<SpriteRenderer>()->sprite = sprite;
+        if (probe) Probe(*g);
+        return g;
+    }
+    void Probe(GameObject& g) { g.AddComponent<WatchProbe>()->log = &log; }
+    void Unprobe(GameObject& g) { scene.Destroy(*g.GetComponent<WatchProbe>()); }
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) engine.Frame(1 / 60.0f);
+    }
+    // Reads the flag into the log, so a case checks it the same way in both modes.
+    void Read(GameObject& g) {
+        log.push_back(g.name + (g.GetComponent<SpriteRenderer>()->isVisible() ? " seen" : " unseen"));
+    }
+};
+
+struct WatchCase {
+    const char* what;
+    void (*run)(WatchWorld&);
+    std::vector<std::string> expected;
+    // Where headless knowingly differs (cases the game cannot produce): what it gives.
+    bool headlessDiffers = false;
+    std::vector<std::string> headless = {};
+};
+
+// The camera sees x in -8.9..8.9, y in -5..5; things are 1 x 1.
+class RenderVisibilityWatchTest : public RenderVisibilityTest,
+                                  public ::testing::WithParamInterface<std::tuple<WatchCase, bool>> {};
+
+TEST_P(RenderVisibilityWatchTest, HeadlessGivesWhatEveryFrameDrawnGives) {
+    const WatchCase& c = std::get<0>(GetParam());
+    if (std::get<1>(GetParam())) DrawFrames();
+    WatchWorld w{engine_, *scene_, {}};
+    c.run(w);
+    EXPECT_EQ(w.log, c.headlessDiffers && !drawn_ ? c.headless : c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenderWays, RenderVisibilityWatchTest,
+    ::testing::Combine(
+        ::testing::Values(
+            WatchCase{"probe from the start, moved out and back",
+                      [](WatchWorld& w) {
+                          GameObject* a = w.Thing("a", {0, 0, 0}, true);
+                          w.Frames(2);
+                          a->transform().SetPosition({30, 0, 0});
+                          w.Frames(2);
+                          w.Read(*a);
+                          a->transform().SetPosition({0, 0, 0});
+                          w.Frames();
+                          w.Read(*a);
+                      },
+                      {"a+", "a-", "a unseen", "a+", "a seen"}},
+            // Half a unit tall: centred 5.5 above the middle it just touches the top edge.
+            WatchCase{"moved across the view's edge",
+                      [](WatchWorld& w) {
+                          GameObject* a = w.Thing("a", {0, 5.6f, 0}, true);
+                          w.Frames();
+                          a->transform().SetPosition({0, 5.5f, 0});
+                          w.Frames();
+                          a->transform().SetPosition({0, 5.51f, 0});
+                          w.Frames();
+                      },
+                      {"a+", "a-"}},
+            WatchCase{"renderer disabled and enabled",
+                      [](WatchWorld& w) {
+                          GameObject* a = w.Thing("a", {0, 0, 0}, true);
+                          w.Frames();
+                          a->GetComponent<SpriteRenderer>()->SetEnabled(false);
+                          w.Frames(2);
+                          a->GetComponent<SpriteRenderer>()->SetEnabled(true);
+                          w.Frames();
+                      },
+                      {"a+", "a-", "a+"}},
+            // Unwatched ones are not looked at headless, yet read the same.
+            WatchCase{"without a probe the flag still reads true",
+                      [](WatchWorld& w) {
+                          GameObject* a = w.Thing("a", {0, 0, 0}, false);
+                          GameObject* b = w.Thing("b", {40, 0, 0}, false);
+                          w.Frames(2);
+                          w.Read(*a);
+                          w.Read(*b);
+                          b->transform().SetPosition({1, 0, 0});
+                          w.Frames();
+                          w.Read(*b);
+                          b->GetComponent<SpriteRenderer>()->SetEnabled(false);
+                          w.Frames();
+                          w.Read(*b);
+                      },
+                      {"a seen", "b unseen", "b seen", "b unseen"}},
+            // Added while in view: no callback for what was already so, then the leaving.
+            WatchCase{"probe added while in view",
+                      [](WatchWorld& w) {
+                          GameObject* a = w.Thing("a", {0, 0, 0}, false);
+                          w.Frames(3);
+                          w.Probe(*a);
+                          w.Frames(2);
+                          a->transform().SetPosition({30, 0, 0});
+                          w.Frames();
+                      },
+                      {"a-"}},
+            WatchCase{"probe added out of view, then it comes in",
+                      [](WatchWorld& w) {
+                          GameObject* a = w.Thing("a", {30, 0, 0}, false);
+                          w.Frames(3);
+                          w.Probe(*a);
+                          w.Frames();
+                          a->transform().SetPosition({0, 0, 0});
+                          w.Frames();
+                      },
+                      {"a+"}},
+            // The one known difference: headless, the flag of a renderer nobody watched is
+            // worked out from its state when the first pass after the probe's arrival runs.
+            // Drawn, it was seen in view at the last pass and the new probe hears of the
+            // leaving; headless it had left by then, so nothing is heard.
+            WatchCase{"probe added, then it leaves before the next pass",
+                      [](WatchWorld& w) {
+                          GameObject* a = w.Thing("a", {0, 0, 0}, false);
+                          w.Frames(3);
+                          w.Probe(*a);
+                          a->transform().SetPosition({30, 0, 0});
+                          w.Frames();
+                          w.Read(*a);
+                      },
+                      {"a-", "a unseen"}, true, {"a unseen"}},
+            WatchCase{"probe removed, then it leaves and returns",
+                      [](WatchWorld& w) {
+                          GameObject* a = w.Thing("a", {0, 0, 0}, true);
+                          w.Frames();
+                          w.Unprobe(*a);
+                          w.Frames();
+                          a->transform().SetPosition({30, 0, 0});
+                          w.Frames();
+                          w.Read(*a);
+                          a->transform().SetPosition({0, 0, 0});
+                          w.Frames();
+                          w.Read(*a);
+                          w.Probe(*a);
+                          w.Frames();
+                          a->transform().SetPosition({30, 0, 0});
+                          w.Frames();
+                      },
+                      {"a+", "a unseen", "a seen", "a-"}},
+            // Only the probed object's renderers are watched, but every probed one is, and in
+            // list order.
+            WatchCase{"order across watched and unwatched things",
+                      [](WatchWorld& w) {
+                          GameObject* a = w.Thing("a", {30, 0, 0}, true);
+                          GameObject* b = w.Thing("b", {31, 0, 0}, false);
+                          GameObject* c = w.Thing("c", {32, 0, 0}, true);
+                          w.Frames();
+                          Camera::main()->transform().SetPosition({31, 0, -10});
+                          w.Frames();
+                          w.Read(*b);
+                          (void)a;
+                          (void)c;
+                      },
+                      {"a+", "c+", "b seen"}}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<RenderVisibilityWatchTest::ParamType>& info) {
+        std::string name;
+        for (const char* ch = std::get<0>(info.param).what; *ch; ++ch)
+            name += std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_';
+        return name + (std::get<1>(info.param) ? "_drawn" : "_headless");
+    });
+
+TEST_F(RenderVisibilityTest, OnlyObjectsWithAReactingComponentAreWatched) {
+    Thing probed = Make({0, 0, 0});
+    GameObject* plain = scene_->CreateObject("Plain");
+    plain->AddComponent<SpriteRenderer>()->sprite = sprite_;
+    Frames();
+    EXPECT_EQ(RenderSystem::Get()->watchedCount(), 1u);
+    // A component made without its type known declares itself.
+    auto made = std::make_unique<VisibilityProbe>();
+    made->MarkReactsToVisibility();
+    plain->Attach(std::move(made));
+    Frames();
+    EXPECT_EQ(RenderSystem::Get()->watchedCount(), 2u);
+    scene_->Destroy(*probed.object);
+    Frames(2);
+    EXPECT_EQ(RenderSystem::Get()->watchedCount(), 1u);
+}
+
+// The render system trusts the mark to know who reacts; every type content can name must
+// carry it exactly when it overrides a callback. Those that do not are called here, and
+// must reach the defaults.
+TEST(VisibilityReactors, EveryRegisteredTypeIsMarkedExactlyWhenItOverridesTheCallbacks) {
+    RegisterAllComponents();
+    const ComponentRegistry& registry = ComponentRegistry::Instance();
+    std::vector<std::string> reacting;
+    for (const std::string& name : registry.Names()) {
+        std::unique_ptr<Component> c = registry.Create(name);
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b) continue;
+        if (b->reactsToVisibility()) {
+            reacting.push_back(name);
+            continue;
+        }
+        Behaviour::VisibilityEventUnhandled() = false;
+        b->OnBecameVisible();
+        EXPECT_TRUE(Behaviour::VisibilityEventUnhandled()) << name << " reacts to OnBecameVisible unmarked";
+        Behaviour::VisibilityEventUnhandled() = false;
+        b->OnBecameInvisible();
+        EXPECT_TRUE(Behaviour::VisibilityEventUnhandled()) << name << " reacts to OnBecameInvisible unmarked";
+    }
+    std::sort(reacting.begin(), reacting.end());
+    EXPECT_EQ(reacting, (std::vector<std::string>{"MenuGameOver", "MenuItemCompleted"}));
+    static_assert(Behaviour::kReactsToVisibility<VisibilityProbe>);
+    static_assert(!Behaviour::kReactsToVisibility<SpriteRenderer>);
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Toggle.hpp"
 
+#include <array>
+#include <cmath>
+#include <cstring>
+
 using namespace lb;
 using namespace lb::test;
 
@@ -73,6 +77,38 @@ TEST_F(UiButton, ItsLooksFollowHoverPressAndTheInteractableSwitch) {
     Step();
     EXPECT_EQ(image->tint, button->colors.disabled);
     EXPECT_EQ(image->color, Color::White()); // the game's own colour is left alone
+}
+
+// The tint is only written when it would differ, so it must still be put back every frame
+// after anyone else wrote it, follow colours changed meanwhile, and store exactly the
+// state's colour (a negative zero is not the same value as a zero).
+TEST_F(UiButton, TheStateColourIsPutBackBitForBitEveryFrame) {
+    const auto bits = [](const Color& c) {
+        std::array<unsigned char, sizeof(Color)> b{};
+        std::memcpy(b.data(), &c, sizeof(Color));
+        return b;
+    };
+    image->tint = {0.1f, 0.2f, 0.3f, 0.4f};
+    Step();
+    EXPECT_EQ(bits(image->tint), bits(button->colors.normal));
+    button->colors.normal = {0.25f, 0.5f, 0.75f, 1};
+    Step();
+    EXPECT_EQ(bits(image->tint), bits(button->colors.normal));
+    image->tint = {0.0f, 0.5f, 0.75f, 1};
+    button->colors.normal = {-0.0f, 0.5f, 0.75f, 1};
+    Step();
+    EXPECT_TRUE(std::signbit(image->tint.r));
+    button->colors.normal = {0.0f, 0.5f, 0.75f, 1};
+    Step();
+    EXPECT_FALSE(std::signbit(image->tint.r));
+    // A graphic chosen as the target later gets the state's colour from then on.
+    GameObject* other = MakeBox("Otro", scene->Find("Canvas"), {400, 100, 50, 50});
+    Image* otherImage = other->GetComponent<Image>();
+    otherImage->tint = {0, 0, 0, 0};
+    button->targetGraphic = otherImage;
+    button->interactable = false;
+    Step();
+    EXPECT_EQ(bits(otherImage->tint), bits(button->colors.disabled));
 }
 
 TEST_F(UiButton, AToggleFlipsOnClickUnlessLocked) {

@@ -134,6 +134,30 @@ TEST_F(CanvasHierarchy, ACameraCanvasPutUnderAnotherStopsFollowingTheCamera) {
     SetWorldViewProvider(nullptr);
 }
 
+// The presentation's plain-function source and a test's provider replace each other, and
+// an empty answer from either falls back to the main camera (here: none, the default view).
+TEST(WorldViewSource, ReplacesAndIsReplacedByAProviderAndFallsBack) {
+    static bool answer = true;
+    SetWorldViewSource([](WorldView& out) {
+        out = WorldView{{1, 2, -10}, 36};
+        return answer;
+    });
+    EXPECT_EQ(CurrentWorldView().cameraPosition, (Vector3{1, 2, -10}));
+    EXPECT_EQ(CurrentWorldView().pixelsPerUnit, 36);
+    answer = false;
+    EXPECT_EQ(CurrentWorldView().cameraPosition, WorldView{}.cameraPosition);
+    answer = true;
+    SetWorldViewProvider([] { return std::optional<WorldView>(WorldView{{5, 6, -10}, 10}); });
+    EXPECT_EQ(CurrentWorldView().cameraPosition, (Vector3{5, 6, -10}));
+    SetWorldViewSource([](WorldView& out) {
+        out = WorldView{{7, 8, -10}, 0}; // no size: not a view
+        return true;
+    });
+    EXPECT_EQ(CurrentWorldView().pixelsPerUnit, WorldView{}.pixelsPerUnit);
+    SetWorldViewProvider(nullptr);
+    EXPECT_EQ(CurrentWorldView().cameraPosition, WorldView{}.cameraPosition);
+}
+
 TEST(HierarchyEpoch, MovesOnEveryChangeOfParentsOrComponentsOnly) {
     Engine engine;
     Scene& scene = engine.scenes().NewEmptyScene("Epoch");
