@@ -194,6 +194,8 @@ void Scene::Teardown(Behaviour& b) {
 
 void Scene::FlushDestroyed() {
     if (pendingDestroy_.empty() && pendingDestroyComponents_.empty()) return;
+    // Objects that lose single components; the others lose nothing or go whole.
+    ScratchList<GameObject*> owners;
     // OnDestroy may destroy more; go on until nothing new was asked for.
     while (!pendingDestroy_.empty() || !pendingDestroyComponents_.empty()) {
         // Swapped with scratch lists: the pending lists keep room for the next frame's.
@@ -209,6 +211,7 @@ void Scene::FlushDestroyed() {
         ScratchList<Component*> comps;
         comps->swap(pendingDestroyComponents_);
         for (Component* c : *comps) {
+            owners->push_back(&c->gameObject());
             if (auto* b = dynamic_cast<Behaviour*>(c)) Teardown(*b);
         }
     }
@@ -222,18 +225,21 @@ void Scene::FlushDestroyed() {
             GameObject::NoteHierarchyChange();
         }
     }
+    // The destroyed behaviours leave the list, the others keep their order.
+    auto kept = behaviours_.begin();
     for (Behaviour* b : behaviours_) {
-        if (!b->DestroyRequested()) continue;
+        if (!b->DestroyRequested()) {
+            *kept++ = b;
+            continue;
+        }
         NoteRemoved(*b);
         if (b->live_) HookErase(*b); // not torn down (a component added to a dying object)
     }
-    const auto gone = std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [](Behaviour* b) { return b->DestroyRequested(); });
-    if (gone != behaviours_.end()) {
-        behaviours_.erase(gone, behaviours_.end());
+    if (kept != behaviours_.end()) {
+        behaviours_.erase(kept, behaviours_.end());
         BehavioursRemoved();
     }
-    for (auto& o : objects_) {
+    for (GameObject* o : *owners) {
         if (o->destroyRequested_) continue;
         auto& cs = o->components_;
         const auto removed = std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->DestroyRequested(); });

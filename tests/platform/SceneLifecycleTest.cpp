@@ -106,6 +106,25 @@ TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrame) {
     EXPECT_TRUE(scene->objects().empty());
 }
 
+TEST_F(LifecycleTest, AComponentDestroyedAloneLeavesItsObjectAtTheEndOfTheFrame) {
+    Probe* a = Make("a");
+    Probe* extra = a->gameObject().AddComponent<Probe>("x");
+    Probe* b = Make("b");
+    Probe* doomed = b->gameObject().AddComponent<Probe>("y");
+    Frame();
+    log.clear();
+    scene->Destroy(*extra);
+    scene->Destroy(b->gameObject());
+    scene->Destroy(*doomed); // on an object that goes whole anyway
+    Frame();
+    EXPECT_EQ(a->gameObject().components().size(), 2u); // its transform and a
+    EXPECT_EQ(a->gameObject().GetComponent<Probe>(), a);
+    EXPECT_EQ(scene->objects().size(), 1u);
+    log.clear();
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "a.LateUpdate"}));
+}
+
 // What an Update does to components later in the same pass is seen by that pass, as in a
 // plain walk over the scene's components: enabled ones update, disabled or destroyed-now
 // ones do not, destroyed ones finish the frame, new ones wait for the next frame. Each case runs a few frames so the engine's
