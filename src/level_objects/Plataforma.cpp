@@ -41,6 +41,7 @@ void Plataforma::Start() {
     }
     if (GameObject* per = gameObject().scene().Find("PersonajeBrizno")) {
         personaje = per;
+        transform().ReserveChildren(1); // the hero rides as a child
         rg2dPersonaje = per->GetComponent<Rigidbody2D>();
         personajeClass = per->GetComponent<Personaje>();
     }

@@ -26,7 +26,12 @@ const ReuseRecord* t_resetting = nullptr;
 // scene warms that many (a hero firing fast has several shots in flight).
 constexpr int kMostWarmed = 32;
 std::vector<std::pair<std::uint64_t, int>>& Peaks() {
-    thread_local std::vector<std::pair<std::uint64_t, int>> peaks;
+    // One entry per prefab ever spawned: room for many, so a first spawn in play rarely grows it.
+    thread_local std::vector<std::pair<std::uint64_t, int>> peaks = [] {
+        std::vector<std::pair<std::uint64_t, int>> v;
+        v.reserve(1024);
+        return v;
+    }();
     return peaks;
 }
 void NotePeak(std::uint64_t serial, int out) {

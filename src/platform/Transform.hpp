@@ -54,6 +54,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for children to come (a rider taken on in play), so taking them on allocates nothing.
+    void ReserveChildren(int more) { children_.reserve(children_.size() + static_cast<size_t>(more > 0 ? more : 0)); }
     // Child path lookup ("Panel/TxtTitulo"), inactive children included.
     Transform* Find(std::string_view path) const;
     // The first descendant with this name, depth first in hierarchy order (inactive included).

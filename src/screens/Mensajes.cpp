@@ -7,6 +7,7 @@
 #include "platform/Engine.hpp"
 #include "platform/Fields.hpp"
 #include "platform/Scene.hpp"
+#include "platform/ScratchList.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -151,6 +152,8 @@ void Mensajes::CargarObjMens() {
     if (objeto == "-") nombre.clear();
     else if (!objeto.empty()) nombre = objeto;
     if (!nombre.empty()) objetoMensaje = gameObject().scene().Find(nombre);
+    // Room for the copy's sprites, kept while the panel shows it.
+    if (objetoMensaje) spriteRen.reserve(objetoMensaje->GetComponentsInChildren<SpriteRenderer>(true).size() + 4);
 }
 
 // The panel's title and text carry their keys; the key pair comes from the editor values,
@@ -226,7 +229,9 @@ void Mensajes::MostrarMensaje() {
                 }
                 return true;
             });
-            for (SpriteRenderer* s : copy->GetComponentsInChildren<SpriteRenderer>(true)) {
+            ScratchList<SpriteRenderer*> sprites;
+            copy->GetComponentsInChildren(*sprites, true);
+            for (SpriteRenderer* s : *sprites) {
                 s->sortingOrder = kOrdenCopia;
                 spriteRen.emplace_back(s);
             }

@@ -19,6 +19,8 @@ void Rigidbody2D::LeaveSystemsForReuse() {
 }
 
 void Rigidbody2D::Load(Fields& f) {
+    // Room for a collider attached in play (a carried object) besides the body's own.
+    colliders_.reserve(8);
     if (f.Has("bodyType")) {
         std::string type;
         f.Read("bodyType", type);
