@@ -7,6 +7,7 @@
 #include "platform/Scene.hpp"
 #include "platform/render/Resources.hpp"
 #include "platform/render/ScaledImageCache.hpp"
+#include "platform/render/ScrollingBackground.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 
 #include <SDL.h>
@@ -291,13 +292,24 @@ SDL_Texture* RenderBackend::TextureForImage(const std::string& path) {
 void RenderBackend::PrepareTextures(const Scene& scene) {
     for (const std::string& image : Resources::SheetImages()) TextureForImage(image);
     if (!software_) return;
-    auto mirror = [this](const SpriteRenderer* r) {
-        if (r->sprite && !r->sprite->imagePath.empty()) MirroredImage(r->sprite->imagePath, true, false);
+    auto prepare = [this](const SpriteRenderer* r) {
+        if (!r->sprite || r->sprite->imagePath.empty()) return;
+        scaled_->PrepareSource(TextureForImage(r->sprite->imagePath));
+        // Drawn as it stands (an item placed upside down shows mirrored both ways) and
+        // turned round, as characters do in play.
+        const Pose2D pose = Pose2D::Of(r->transform());
+        const bool x = (pose.axisX.x < 0) != r->flipX, y = (pose.axisY.y < 0) != r->flipY;
+        MirroredImage(r->sprite->imagePath, x, y);
+        MirroredImage(r->sprite->imagePath, !x, y);
     };
-    for (const SpriteRenderer* r : scene.FindComponents<SpriteRenderer>(true)) mirror(r);
+    for (const SpriteRenderer* r : scene.FindComponents<SpriteRenderer>(true)) prepare(r);
+    for (const ScrollingBackground* b : scene.FindComponents<ScrollingBackground>(true))
+        if (b->sprite && !b->sprite->imagePath.empty()) scaled_->PrepareSource(TextureForImage(b->sprite->imagePath));
+    scaled_->PrepareSource(glow_); // lights and particles
+    scaled_->PrepareSource(dot_);
     // Shots and enemies spawned in play face either way too; their copies are warm by now.
     for (const GameObject* g : scene.KeptObjects())
-        for (const SpriteRenderer* r : g->GetComponents<SpriteRenderer>()) mirror(r);
+        for (const SpriteRenderer* r : g->GetComponents<SpriteRenderer>()) prepare(r);
 }
 
 } // namespace lb

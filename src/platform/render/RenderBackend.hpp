@@ -75,8 +75,9 @@ public:
     SDL_Texture* MirroredTextureFor(const Sprite& sprite, bool flipX, bool flipY);
     // Loads, while a scene is being loaded rather than in the frame that first draws them,
     // the atlas of every sprite sheet loaded so far and, for the software renderer, the
-    // mirrored atlas of the scene's sprites and of the copies kept to be spawned
-    // (characters and shots turn round in play).
+    // mirrored atlases of the scene's sprites and of the copies kept to be spawned
+    // (characters and shots turn round in play) and the copies their scaled images are
+    // made from.
     void PrepareTextures(const Scene& scene);
     // Atlases loaded and mirrored atlases made so far (tests).
     std::size_t images() const { return textures_.size() + mirrored_.size(); }

@@ -20,6 +20,7 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 
 ScaledImageCache::ScaledImageCache(SDL_Renderer* renderer) : renderer_(renderer), slots_(kSlots) {
     pages_.reserve(kMaxPages);
+    sources_.reserve(64);
 }
 
 ScaledImageCache::~ScaledImageCache() {
@@ -27,6 +28,8 @@ ScaledImageCache::~ScaledImageCache() {
         if (s.own) SDL_DestroyTexture(s.own);
     for (Page& p : pages_)
         if (p.texture) SDL_DestroyTexture(p.texture);
+    for (Source& s : sources_)
+        if (s.copy) SDL_DestroyTexture(s.copy);
 }
 
 std::size_t ScaledImageCache::Home(const Key& k) const {
@@ -66,7 +69,7 @@ int ScaledImageCache::DrawKind(int blendMode, bool colourModulated, bool alphaMo
 }
 
 ScaledImageCache::Place ScaledImageCache::Get(SDL_Texture* texture, int x, int y, int w, int h, int width, int height,
-                                              int copyKind) {
+                                              int copyKind, bool now) {
     if (!texture || w <= 0 || h <= 0 || width <= 0 || height <= 0) return {};
     const Key key{texture, x, y, w, h, width, height};
     const std::size_t i = Find(key);
@@ -78,12 +81,12 @@ ScaledImageCache::Place ScaledImageCache::Get(SDL_Texture* texture, int x, int y
         s.key = key;
         s.firstFrame = s.lastFrame = frame_;
         ++count_;
-        return {};
+        if (!now) return {};
     }
     s.lastFrame = frame_;
     if (s.own) return {s.own, 0, 0};
     if (s.page >= 0) return {pages_[static_cast<std::size_t>(s.page)].texture, s.px, s.py};
-    if (s.failed || s.firstFrame == frame_) return {};
+    if (s.failed || (s.firstFrame == frame_ && !now)) return {};
     if (!Make(s, copyKind)) return {};
     return s.own ? Place{s.own, 0, 0} : Place{pages_[static_cast<std::size_t>(s.page)].texture, s.px, s.py};
 }
@@ -117,28 +120,57 @@ bool ScaledImageCache::Make(Slot& s, int kind) {
     return true;
 }
 
-bool ScaledImageCache::Draw(const Key& k, SDL_Texture* target, int x, int y) {
-    // Drawn once as a plain copy of the pixels (alpha included) into its place.
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+namespace {
+// Copies the pixels (alpha included) of `from`'s rectangle into `target`'s, scaled to fit,
+// leaving `from` set up for drawing as it was.
+bool PlainCopy(SDL_Renderer* renderer, SDL_Texture* from, const SDL_Rect* src, SDL_Texture* target, const SDL_Rect* dst) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
     SDL_BlendMode blend;
     Uint8 r, g, b, a;
-    SDL_GetTextureBlendMode(k.texture, &blend);
-    SDL_GetTextureColorMod(k.texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(k.texture, &a);
-    SDL_SetTextureBlendMode(k.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(k.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(k.texture, 255);
-    bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
+    SDL_GetTextureBlendMode(from, &blend);
+    SDL_GetTextureColorMod(from, &r, &g, &b);
+    SDL_GetTextureAlphaMod(from, &a);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(from, 255, 255, 255);
+    SDL_SetTextureAlphaMod(from, 255);
+    bool ok = SDL_SetRenderTarget(renderer, target) == 0;
     if (ok) {
-        const SDL_Rect src{k.x, k.y, k.w, k.h};
-        const SDL_Rect dst{x, y, k.width, k.height};
-        ok = SDL_RenderCopy(renderer_, k.texture, &src, &dst) == 0;
-        SDL_SetRenderTarget(renderer_, previous);
+        ok = SDL_RenderCopy(renderer, from, src, dst) == 0;
+        SDL_SetRenderTarget(renderer, previous);
     }
-    SDL_SetTextureBlendMode(k.texture, blend);
-    SDL_SetTextureColorMod(k.texture, r, g, b);
-    SDL_SetTextureAlphaMod(k.texture, a);
+    SDL_SetTextureBlendMode(from, blend);
+    SDL_SetTextureColorMod(from, r, g, b);
+    SDL_SetTextureAlphaMod(from, a);
     return ok;
+}
+} // namespace
+
+SDL_Texture* ScaledImageCache::SourceOf(SDL_Texture* atlas) {
+    for (const Source& s : sources_)
+        if (s.atlas == atlas) return s.copy;
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    if (SDL_QueryTexture(atlas, &format, nullptr, &w, &h) != 0 || SDL_GetTextureScaleMode(atlas, &scale) != 0)
+        return nullptr;
+    const std::uint64_t size = std::uint64_t(w) * std::uint64_t(h);
+    if (sourcePixels_ + size > kMaxSourcePixels) return nullptr; // asked again next time: cheap
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (copy && (SDL_SetTextureScaleMode(copy, scale) != 0 || !PlainCopy(renderer_, atlas, nullptr, copy, nullptr))) {
+        SDL_DestroyTexture(copy);
+        copy = nullptr;
+    }
+    if (copy) sourcePixels_ += size;
+    sources_.push_back({atlas, copy});
+    return copy;
+}
+
+bool ScaledImageCache::Draw(const Key& k, SDL_Texture* target, int x, int y) {
+    // Drawn once as a plain copy of the pixels (alpha included) into its place.
+    SDL_Texture* from = SourceOf(k.texture);
+    const SDL_Rect src{k.x, k.y, k.w, k.h};
+    const SDL_Rect dst{x, y, k.width, k.height};
+    return PlainCopy(renderer_, from ? from : k.texture, &src, target, &dst);
 }
 
 bool ScaledImageCache::Allocate(std::uint32_t format, int kind, int w, int h, Slot& s) {

@@ -43,9 +43,18 @@ public:
     // copied with another blend mode, or with colour or alpha modulation switched on or off,
     // SDL rebuilds its blitter for it (an allocation each time), so regions drawn alike
     // share pages and the others get pages of their own.
-    Place Get(SDL_Texture* texture, int x, int y, int w, int h, int width, int height, int copyKind = 0);
+    //
+    // `now` makes it on first sight: for a copy that would otherwise be scaled into a
+    // temporary image anyway (SDL does so, allocating, when it crosses the target's edge).
+    Place Get(SDL_Texture* texture, int x, int y, int w, int h, int width, int height, int copyKind = 0,
+              bool now = false);
     // The kind of copy made with this blend mode (an SDL_BlendMode) and modulation.
     static int DrawKind(int blendMode, bool colourModulated, bool alphaModulated);
+    // Makes the copy regions of this atlas are scaled from now (a scene being loaded),
+    // rather than with its first region in play.
+    void PrepareSource(SDL_Texture* atlas) {
+        if (atlas) SourceOf(atlas);
+    }
     // Once per drawn frame: frees what was not used lately.
     void EndFrame();
 
@@ -54,6 +63,9 @@ public:
     std::size_t regions() const { return count_; }
     std::size_t pages() const { return pages_.size(); }
     std::uint64_t pixels() const { return pixels_; }
+    // Atlases with a drawing copy (see Draw), and the pixels those copies hold.
+    std::size_t sources() const { return sources_.size(); }
+    std::uint64_t sourcePixels() const { return sourcePixels_; }
 
     static constexpr std::uint64_t kMaxPixels = 8u << 20; // 32 MB of 32-bit pixels
     static constexpr std::uint64_t kKeepFrames = 120;     // two seconds unused
@@ -63,6 +75,9 @@ public:
     // seconds, animated sizes included.
     static constexpr std::size_t kSlots = 4096;
     static constexpr std::size_t kMaxRegions = kSlots * 3 / 4; // keeps probe runs short
+    // Room for the atlases' drawing copies, apart from the regions' budget; an atlas past it
+    // is drawn from itself.
+    static constexpr std::uint64_t kMaxSourcePixels = 4u << 20; // 16 MB
 
 private:
     struct Key {
@@ -107,10 +122,21 @@ private:
     bool Allocate(std::uint32_t format, int kind, int w, int h, Slot& s);
     void Release(Slot& s);
     bool Draw(const Key& k, SDL_Texture* target, int x, int y);
+    // SDL's software renderer rebuilds a texture's blitter (and allocates) whenever it is
+    // copied into another target than the last time. So regions are scaled from a copy of
+    // their atlas, made with the first of them, and the atlas itself keeps drawing to the
+    // screen only. Null when there is no room for one: then the atlas is used.
+    SDL_Texture* SourceOf(SDL_Texture* atlas);
+    struct Source {
+        SDL_Texture* atlas = nullptr;
+        SDL_Texture* copy = nullptr; // null: could not be made
+    };
 
     SDL_Renderer* renderer_;
     std::vector<Slot> slots_;
     std::vector<Page> pages_;
+    std::vector<Source> sources_;
+    std::uint64_t sourcePixels_ = 0;
     std::size_t count_ = 0;
     std::uint64_t frame_ = 1;
     std::uint64_t pixels_ = 0;

@@ -114,7 +114,13 @@ bool SpriteBatch::CopyScaled(SDL_Texture* texture, Blend blend, const Vertex (&v
                                : opaque                 ? SDL_BLENDMODE_NONE
                                                         : SDL_BLENDMODE_BLEND;
     const int kind = ScaledImageCache::DrawKind(mode, (cr & cg & cb) != 255, a != 255);
-    const ScaledImageCache::Place place = cache_->Get(texture, r.x, r.y, r.w, r.h, rw, rh, kind);
+    // Drawn the general way, a whole image scaled and crossing the view's edge goes through
+    // a temporary image of its drawn size, made and freed by SDL each time: its region is
+    // worth making at once (a piece of a repeating image is left to the usual rule).
+    const bool crossesEdge = x0 < 0 || y0 < 0 || x0 + static_cast<float>(dw) > width_ ||
+                             y0 + static_cast<float>(dh) > height_;
+    const bool now = !region && crossesEdge && (r.w != rw || r.h != rh);
+    const ScaledImageCache::Place place = cache_->Get(texture, r.x, r.y, r.w, r.h, rw, rh, kind, now);
     if (!place) return false;
     SDL_Texture* scaled = place.texture;
     // The piece of the scaled image, exactly as large as the copy so SDL blits it 1:1.

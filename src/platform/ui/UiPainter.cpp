@@ -169,6 +169,11 @@ void UiPainter::DrawTexturePart(void* texture, int sx, int sy, int sw, int sh, c
     SDL_RenderCopyF(renderer_, t, &src, &d);
 }
 
+void UiPainter::PrepareSprite(SDL_Renderer* renderer, const Sprite& sprite) {
+    SDL_Texture* t = renderer ? SheetTexture(renderer, sprite) : nullptr;
+    if (ScaledImageCache* cache = t ? CacheFor(renderer) : nullptr) cache->PrepareSource(t);
+}
+
 void UiPainter::BeginFrame(SDL_Renderer* renderer) {
     Store& s = S();
     if (s.renderer != renderer) {

@@ -30,6 +30,9 @@ public:
     // Draws the pixels (sx, sy, sw, sh) of such a texture at dst.
     void DrawTexturePart(void* texture, int sx, int sy, int sw, int sh, const ScreenRect& dst, Color c);
 
+    // Ahead of play (a scene being loaded): the sprite's sheet and, on the software
+    // renderer, what its scaled images are made from.
+    static void PrepareSprite(SDL_Renderer* renderer, const Sprite& sprite);
     // Starts a UI frame with this renderer: frees the textures discarded since the last
     // frame, or forgets them all when the renderer is not the last frame's.
     static void BeginFrame(SDL_Renderer* renderer);

@@ -4,6 +4,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"
@@ -57,8 +58,11 @@ void UiSystem::OnSceneLoaded(Scene& scene) {
     if (!r) return; // headless: nothing is drawn
     // The painter's generation must be this renderer's before atlases are made for it.
     UiPainter::BeginFrame(r);
-    for (const auto& o : scene.objects())
+    for (const auto& o : scene.objects()) {
         for (Text* t : o->GetComponents<Text>()) t->PrepareGlyphs(r);
+        for (Image* i : o->GetComponents<Image>())
+            if (i->sprite) UiPainter::PrepareSprite(r, *i->sprite);
+    }
 }
 
 void InstallUi(Engine& engine) {

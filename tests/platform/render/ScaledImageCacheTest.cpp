@@ -1,6 +1,7 @@
 // Images kept at their drawn size: where they are made, what they hold, how room on the
 // shared pages and in the table of regions comes back.
 #include "platform/render/ScaledImageCache.hpp"
+#include "platform/render/SpriteBatch.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -99,6 +100,63 @@ TEST_F(ScaledImages, ARegionIsMadeOnItsSecondFrameHoldingExactlyTheScaledPixels)
         SDL_GetTextureBlendMode(source_, &mode);
         EXPECT_EQ(mode, SDL_BLENDMODE_BLEND);
     }
+}
+
+// Regions are scaled from one copy of their atlas (the atlas itself only draws to the
+// screen), and still hold exactly the region scaled from the atlas.
+TEST_F(ScaledImages, RegionsAreScaledFromOneCopyOfTheirAtlas) {
+    EXPECT_EQ(cache_->sources(), 0u);
+    for (int i = 0; i < 3; ++i) {
+        const ScaledImageCache::Place p = Made(i * 8, 4, 8, 8, 13 + i, 7);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(Pixels(p.texture, p.x, p.y, 13 + i, 7), Reference(i * 8, 4, 8, 8, 13 + i, 7)) << i;
+    }
+    EXPECT_EQ(cache_->sources(), 1u);
+    EXPECT_EQ(cache_->sourcePixels(), 64u * 64u);
+}
+
+// A whole image drawn scaled across the target's edge is made on its first sight (SDL would
+// scale it whole into a temporary image and clip that), and drawn from its region gives the
+// very pixels of that general path, tinted or faded alike.
+TEST_F(ScaledImages, AnImageScaledAcrossTheEdgeIsMadeAtOnceWithTheSamePixels) {
+    struct Case {
+        const char* what;
+        float x, y;
+        Color colour;
+    };
+    for (const Case& c : {Case{"left edge", -7, 40, {1, 1, 1, 1}}, Case{"bottom edge, tinted", 100, 245, {1, 0.5f, 0.25f, 1}},
+                          Case{"corner, faded", 243, -6, {1, 1, 1, 0.5f}}}) {
+        SCOPED_TRACE(c.what);
+        auto draw = [&](ScaledImageCache* cache) {
+            SDL_SetRenderDrawColor(renderer_, 20, 40, 60, 255);
+            SDL_RenderClear(renderer_);
+            SpriteBatch batch;
+            batch.Begin(renderer_, 256, 256, cache);
+            const float w = 21, h = 17, u0 = 4 / 64.0f, u1 = 12 / 64.0f;
+            const SpriteBatch::Vertex v[4] = {{{c.x, c.y + h}, {u0, u1}, c.colour},
+                                              {{c.x + w, c.y + h}, {u1, u1}, c.colour},
+                                              {{c.x + w, c.y}, {u1, u0}, c.colour},
+                                              {{c.x, c.y}, {u0, u0}, c.colour}};
+            batch.Quad(source_, Blend::Alpha, v);
+            batch.Flush();
+            return Pixels(nullptr, 0, 0, 256, 256);
+        };
+        const std::vector<Uint32> general = draw(nullptr);
+        ScaledImageCache cache(renderer_);
+        EXPECT_EQ(draw(&cache), general);
+        EXPECT_EQ(cache.regions(), 1u);
+        EXPECT_EQ(cache.pages(), 1u) << "made on first sight";
+    }
+    // Inside the view it waits for its second frame as any other.
+    ScaledImageCache cache(renderer_);
+    SpriteBatch batch;
+    batch.Begin(renderer_, 256, 256, &cache);
+    const Color white{1, 1, 1, 1};
+    const SpriteBatch::Vertex v[4] = {{{50, 67}, {0, 0.5f}, white}, {{71, 67}, {0.5f, 0.5f}, white},
+                                      {{71, 50}, {0.5f, 0}, white}, {{50, 50}, {0, 0}, white}};
+    batch.Quad(source_, Blend::Alpha, v);
+    batch.Flush();
+    EXPECT_EQ(cache.pages(), 0u);
 }
 
 TEST_F(ScaledImages, RegionsShareAPageAndRoomGivenBackIsUsedAgain) {

@@ -3,6 +3,7 @@
 #include "platform/render/SortingLayers.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/RendererIndex.hpp"
+#include "platform/render/ScaledImageCache.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/TileChunkRenderer.hpp"
 #include "platform/render/RenderTestUtil.hpp"
@@ -198,8 +199,11 @@ TEST_F(RenderSpriteTest, ALoadedSceneHasItsAtlasesBeforeItsSpritesShowOrTurnRoun
     RenderBackend* backend = RenderSystem::Get()->backend();
     ASSERT_NE(backend, nullptr);
     const std::size_t before = backend->images();
+    ASSERT_NE(backend->scaledImages(), nullptr);
+    const std::size_t sources = backend->scaledImages()->sources();
     RenderSystem::Get()->OnSceneLoaded(*scene_);
     EXPECT_EQ(backend->images(), before + 2) << "the atlas and its mirror image";
+    EXPECT_EQ(backend->scaledImages()->sources(), sources + 3) << "what the atlas, the glow and the dot are scaled from";
     // In play it shows, facing one way and then the other: nothing more is loaded.
     sr->gameObject().SetActive(true);
     for (int turn = 0; turn < 2; ++turn) {
@@ -207,8 +211,26 @@ TEST_F(RenderSpriteTest, ALoadedSceneHasItsAtlasesBeforeItsSpritesShowOrTurnRoun
         sr->transform().Rotate({0, 180, 0});
     }
     EXPECT_EQ(backend->images(), before + 2);
+    EXPECT_EQ(backend->scaledImages()->sources(), sources + 3);
     Capture();
     EXPECT_TRUE(IsColour(PixelAt({-0.5f, 0}), 255, 0, 0)); // turned twice: as it was
+}
+
+// An item placed upside down shows mirrored both ways, and upside down only once turned
+// round: both atlases are made with the scene.
+TEST_F(RenderSpriteTest, AnUpsideDownSpritesMirrorsAreMadeWhenTheSceneLoads) {
+    SpriteRenderer* sr = AddSprite("quadrants", {0, 0, 0});
+    sr->transform().SetLocalRotation(Quaternion::Euler(0, 0, 180));
+    Install();
+    RenderBackend* backend = RenderSystem::Get()->backend();
+    const std::size_t before = backend->images();
+    RenderSystem::Get()->OnSceneLoaded(*scene_);
+    EXPECT_EQ(backend->images(), before + 3) << "the atlas, mirrored both ways, upside down";
+    for (int turn = 0; turn < 2; ++turn) {
+        engine_.Frame(1 / 60.0f);
+        sr->transform().Rotate({0, 180, 0}, true);
+    }
+    EXPECT_EQ(backend->images(), before + 3) << "nothing made in play";
 }
 
 // A shot whose sheet no sprite of the scene uses, spawned in play facing left: its mirrored
