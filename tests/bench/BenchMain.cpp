@@ -39,6 +39,8 @@ public:
             if (name.size() > manual.size() && name.compare(name.size() - manual.size(), manual.size(), manual) == 0)
                 name.resize(name.size() - manual.size());
             times_[name] = r.GetAdjustedRealTime();
+            auto same = r.counters.find("frame_over_physics");
+            if (same != r.counters.end()) sameFrames_[name] = same->second.value;
         }
         inner_->ReportRuns(runs);
     }
@@ -54,11 +56,15 @@ public:
                              t / it->second);
             }
         }
+        // A baseline that also timed its frames whole gives the ratio of the same frames.
+        for (const auto& [name, ratio] : sameFrames_)
+            std::fprintf(stderr, "ratio of the same frames %s: frame / physics = %.3f\n", name.c_str(), ratio);
     }
 
 private:
     std::unique_ptr<benchmark::BenchmarkReporter> inner_;
     std::map<std::string, double> times_;
+    std::map<std::string, double> sameFrames_;
 };
 
 } // namespace

@@ -35,6 +35,8 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -163,6 +165,28 @@ template <class PerFrame> void RunLevel(benchmark::State& state, LevelSession& s
         frames ? static_cast<double>(allocating) / static_cast<double>(frames) : 0;
 }
 
+// What one measured region adds to the time of the code around it: its two clock reads and
+// its bookkeeping, all of which an enclosing clock sees. The least of seven means, as for the
+// clock's own cost.
+double EnclosedRegionNanoseconds() {
+    PhysicsTiming::Totals scratch;
+    PhysicsTiming::Measure(&scratch);
+    double best = 0;
+    for (int batch = 0; batch < 7; ++batch) {
+        constexpr int kRegions = 20000;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRegions; ++i) {
+            PhysicsTiming::Scope region;
+            benchmark::ClobberMemory();
+        }
+        const double mean =
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kRegions;
+        best = batch == 0 ? mean : std::min(best, mean);
+    }
+    PhysicsTiming::Measure(nullptr);
+    return best;
+}
+
 void BM_LevelFrame(benchmark::State& state, int index) {
     LevelSession s(false);
     RunLevel(state, s, index, [&] { s.Frame(); });
@@ -173,27 +197,39 @@ void BM_LevelFrame(benchmark::State& state, int index) {
 // world's fixed steps (contact callbacks into game code left out) and the game's queries,
 // less what the clock itself adds to each measured region. The world is the one the game
 // drives, so the bodies are awake and placed as in play, spawned objects included.
+//
+// The same frames are timed whole as well, less what the measured regions add to them, so
+// `frame_over_physics` compares a frame with its own physics: two benchmarks run minutes
+// apart on a shared machine see different loads, the two halves of one frame the same.
 void BM_LevelFrameBaseline(benchmark::State& state, int index) {
     LevelSession s(false);
     const double clockNs = PhysicsTiming::EmptyRegionNanoseconds();
+    const double regionCostNs = EnclosedRegionNanoseconds();
     PhysicsTiming::Totals totals;
     PhysicsTiming::Measure(&totals);
-    double physicsSeconds = 0;
+    double physicsSeconds = 0, frameSeconds = 0;
     std::uint64_t regions = 0;
     RunLevel(state, s, index, [&] {
         const PhysicsTiming::Totals before = totals;
+        const auto start = std::chrono::steady_clock::now();
         s.Frame();
-        const double ns = static_cast<double>(totals.nanoseconds - before.nanoseconds) -
-                          clockNs * static_cast<double>(totals.regions - before.regions);
+        const double wholeNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        const auto made = static_cast<double>(totals.regions - before.regions);
+        const double ns = static_cast<double>(totals.nanoseconds - before.nanoseconds) - clockNs * made;
         const double seconds = ns > 0 ? ns * 1e-9 : 0.0;
         physicsSeconds += seconds;
+        const double frameNs = wholeNs - clockNs - regionCostNs * made;
+        frameSeconds += frameNs > 0 ? frameNs * 1e-9 : 0.0;
         regions += totals.regions - before.regions;
         state.SetIterationTime(seconds);
     });
     PhysicsTiming::Measure(nullptr);
-    state.counters["regions_per_frame"] =
-        state.iterations() ? static_cast<double>(regions) / static_cast<double>(state.iterations()) : 0;
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["regions_per_frame"] = n > 0 ? static_cast<double>(regions) / n : 0;
     state.counters["clock_ns"] = clockNs;
+    state.counters["region_cost_ns"] = regionCostNs;
+    state.counters["frame_us"] = n > 0 ? frameSeconds * 1e6 / n : 0;
+    state.counters["frame_over_physics"] = physicsSeconds > 0 ? frameSeconds / physicsSeconds : 0;
 }
 
 // The physics of the same frames replayed apart: each frame's fixed steps through the
