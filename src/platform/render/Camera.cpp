@@ -5,6 +5,7 @@
 #include "platform/render/Renderer.hpp"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace lb {
@@ -34,8 +35,12 @@ void Camera::Load(Fields& f) {
 }
 
 Camera* Camera::main() {
+    // Asked several times every frame (UI following the view, markers, drawing): the
+    // cheapest of the three tests first, the tag compared in place.
+    constexpr std::string_view kTag = "MainCamera";
     for (Camera* c : AllCameras())
-        if (c->owner_.OfRunningEngine() && c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
+        if (c->isActiveAndEnabled() && std::string_view(c->gameObject().tag) == kTag && c->owner_.OfRunningEngine())
+            return c;
     return nullptr;
 }
 

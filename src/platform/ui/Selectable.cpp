@@ -5,8 +5,6 @@
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Graphic.hpp"
 
-#include <cstring>
-
 namespace lb {
 
 void Selectable::Load(Fields& f) {
@@ -57,17 +55,13 @@ SelectionState Selectable::currentState() const {
 void Selectable::ApplyTint() {
     Graphic* g = targetGraphic.get();
     if (!g) return;
-    const Color* c = &colors.normal;
     switch (currentState()) {
-    case SelectionState::Normal: break;
-    case SelectionState::Highlighted: c = &colors.highlighted; break;
-    case SelectionState::Pressed: c = &colors.pressed; break;
-    case SelectionState::Selected: c = &colors.selected; break;
-    case SelectionState::Disabled: c = &colors.disabled; break;
+    case SelectionState::Normal: g->tint = colors.normal; break;
+    case SelectionState::Highlighted: g->tint = colors.highlighted; break;
+    case SelectionState::Pressed: g->tint = colors.pressed; break;
+    case SelectionState::Selected: g->tint = colors.selected; break;
+    case SelectionState::Disabled: g->tint = colors.disabled; break;
     }
-    // Asked every frame and nearly always unchanged; compared bit for bit, so what is
-    // stored is exactly what an assignment would store.
-    if (std::memcmp(&g->tint, c, sizeof(Color)) != 0) g->tint = *c;
 }
 
 void Selectable::Select() {

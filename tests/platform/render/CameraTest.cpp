@@ -67,9 +67,17 @@ TEST_F(RenderCameraTest, MainIsTheFirstLiveCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
     a->SetEnabled(true);
     EXPECT_EQ(Camera::main(), a);
+    // The tag is read every time: a camera retagged either way counts at once, and only
+    // the exact tag does.
+    other->gameObject().tag = "MainCamera";
+    EXPECT_EQ(Camera::main(), other);
+    other->gameObject().tag = "MainCameraB";
+    EXPECT_EQ(Camera::main(), a);
+    a->gameObject().tag = "Untagged";
+    EXPECT_EQ(Camera::main(), nullptr);
+    a->gameObject().tag = "MainCamera";
     scene_->DestroyImmediate(a->gameObject());
     EXPECT_EQ(Camera::main(), nullptr);
-    (void)other;
 }
 
 } // namespace
