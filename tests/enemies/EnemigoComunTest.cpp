@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct Seen {
     float x = 0, danio = 0;
     std::string who;
     bool operator==(const Seen&) const = default;
+    friend void PrintTo(const Seen& s, std::ostream* os) { *os << "{" << s.x << ", " << s.danio << ", \"" << s.who << "\"}"; }
 };
 
 Seen Read(const std::any& data) {
