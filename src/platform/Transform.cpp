@@ -15,10 +15,19 @@ std::uint64_t Transform::watchedChanges_ = 0;
 
 void Transform::TouchWorld() {
     // Children are few and shallow for everything that moves; static level art never
-    // comes here after loading.
+    // comes here after loading. Most children are leaves (a canvas that follows the camera
+    // renews every widget under it each frame): those are stamped here without a call, in
+    // the same order as the call would.
     worldStamp_ = NextStamp();
     if (watchers_ != 0) ++watchedChanges_;
-    for (Transform* c : children_) c->TouchWorld();
+    for (Transform* c : children_) {
+        if (!c->children_.empty()) {
+            c->TouchWorld();
+            continue;
+        }
+        c->worldStamp_ = NextStamp();
+        if (c->watchers_ != 0) ++watchedChanges_;
+    }
 }
 
 void Transform::SetLocalPosition(Vector3 p) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 using namespace lb;
 
@@ -102,6 +103,48 @@ TEST(Transform, FindByPathAndDeep) {
     EXPECT_EQ(a->transform().Find("C"), nullptr); // a path names direct children
     EXPECT_EQ(a->transform().FindDeep("C"), &c->transform());
     EXPECT_EQ(a->transform().Find(""), &a->transform());
+}
+
+// Moving a transform renews the world stamp of it and everything under it, each a new
+// value, handed out depth first in hierarchy order; watched ones count once each.
+TEST(Transform, AMoveRenewsEveryStampBelowInHierarchyOrder) {
+    Engine engine;
+    Scene& scene = engine.scenes().NewEmptyScene("Stamps");
+    GameObject* root = scene.CreateObject("Root");
+    GameObject* a = scene.CreateObject("A", &root->transform());
+    GameObject* a1 = scene.CreateObject("A1", &a->transform());
+    GameObject* a2 = scene.CreateObject("A2", &a->transform());
+    GameObject* a2x = scene.CreateObject("A2x", &a2->transform());
+    GameObject* b = scene.CreateObject("B", &root->transform());
+    GameObject* c = scene.CreateObject("C", &root->transform());
+    GameObject* c1 = scene.CreateObject("C1", &c->transform());
+    const std::vector<GameObject*> order = {root, a, a1, a2, a2x, b, c, c1};
+    a1->transform().Watch();
+    b->transform().Watch();
+    a2x->transform().Watch();
+    root->transform().Watch();
+    const auto stampsBefore = [&] {
+        std::vector<std::uint64_t> s;
+        for (GameObject* g : order) s.push_back(g->transform().worldStamp());
+        return s;
+    }();
+    const std::uint64_t watchedBefore = Transform::watchedChanges();
+    root->transform().SetLocalPosition({1, 2, 0});
+    EXPECT_EQ(Transform::watchedChanges() - watchedBefore, 4u);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(order[i]->name);
+        EXPECT_GT(order[i]->transform().worldStamp(), stampsBefore[i]);
+        if (i > 0) {
+            EXPECT_EQ(order[i]->transform().worldStamp(), order[i - 1]->transform().worldStamp() + 1);
+        }
+    }
+    // A leaf moved alone renews only itself.
+    const std::uint64_t bStamp = b->transform().worldStamp(), cStamp = c->transform().worldStamp();
+    a1->transform().SetLocalPosition({3, 0, 0});
+    EXPECT_EQ(b->transform().worldStamp(), bStamp);
+    EXPECT_EQ(c->transform().worldStamp(), cStamp);
+    EXPECT_GT(a1->transform().worldStamp(), cStamp);
+    for (GameObject* g : {a1, b, a2x, root}) g->transform().Unwatch();
 }
 
 TEST(RegexUtf8, CountsCharactersNotBytes) {
