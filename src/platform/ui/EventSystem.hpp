@@ -39,8 +39,8 @@ public:
     GameObject* currentSelectedGameObject() const { return selected_.get(); }
     void SetSelectedGameObject(GameObject* object);
     // Counts changes of the selection of any event system, and event systems made or
-    // destroyed: while it and Object::LivesEnded stand still, every selectable's "is it
-    // selected" answer stands.
+    // destroyed (one is installed as it is made): while it and Object::LivesEnded stand
+    // still, every selectable's "is it selected" answer stands.
     static std::uint64_t selectionChanges() { return selectionChanges_; }
 
     // The topmost UI object under a screen point, or null.

@@ -76,25 +76,29 @@ void Selectable::ApplyTint() {
     // last one lay, and be given by that same address.
     seen_.known = g != nullptr;
     if (!g) return;
-    const SelectionState state = currentState();
-    g->SetTint(ColourOf(state));
+    const Color& colour = ColourOf(currentState());
+    g->SetTint(colour);
     seen_.interactable = interactable;
     seen_.live = isActiveAndEnabled();
-    seen_.state = state;
-    seen_.colour = ColourOf(state);
+    seen_.source = &colour;
+    std::memcpy(seen_.colourBits, &colour, sizeof(Color));
     seen_.target = targetGraphic.address();
-    seen_.events = EventSystem::current();
-    seen_.tints = Graphic::tintChanges(); // after our own write
+    // The event system in use is made and installed with the UI, and one made or
+    // destroyed counts as a selection change: the count stands for the selection too.
     seen_.selections = EventSystem::selectionChanges();
+    seen_.tints = Graphic::tintChanges(); // after our own write
     seen_.lives = Object::LivesEnded(); // the target, or the selected object, gone
 }
 
 bool Selectable::TintStillHolds() const {
-    return seen_.known && seen_.tints == Graphic::tintChanges() && seen_.lives == Object::LivesEnded() &&
-           seen_.selections == EventSystem::selectionChanges() && seen_.interactable == interactable &&
-           seen_.live == isActiveAndEnabled() && seen_.target == targetGraphic.address() &&
-           std::memcmp(&seen_.colour, &ColourOf(seen_.state), sizeof(Color)) == 0 &&
-           seen_.events == EventSystem::current();
+    static_assert(sizeof(Color) == sizeof(seen_.colourBits));
+    if (!seen_.known || seen_.tints != Graphic::tintChanges() || seen_.lives != Object::LivesEnded() ||
+        seen_.selections != EventSystem::selectionChanges() || seen_.interactable != interactable ||
+        seen_.live != isActiveAndEnabled() || seen_.target != targetGraphic.address())
+        return false;
+    std::uint64_t now[2];
+    std::memcpy(now, seen_.source, sizeof(Color));
+    return now[0] == seen_.colourBits[0] && now[1] == seen_.colourBits[1];
 }
 
 void Selectable::Select() {

@@ -68,10 +68,9 @@ private:
     struct TintInputs {
         bool known = false;
         bool interactable = false, live = false;
-        SelectionState state = SelectionState::Normal;
-        Color colour;
+        const Color* source = nullptr; // the member of `colors` that was used
+        std::uint64_t colourBits[2] = {0, 0}; // the colour it held then, bit for bit
         const void* target = nullptr;
-        const EventSystem* events = nullptr;
         std::uint64_t tints = 0, selections = 0, lives = 0;
         TintInputs() = default;
         TintInputs(const TintInputs&) {}
