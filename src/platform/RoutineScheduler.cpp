@@ -37,15 +37,20 @@ void RoutineScheduler::Resume(size_t index) {
     Entry& after = entries_[index];
     after.running = false;
     if (h.done() || after.stopped) {
-        after.stopped = true;
+        MarkStopped(after);
         Destroy(after);
+        return;
     }
+    const Routine::promise_type& p = h.promise();
+    after.wait = p.wait;
+    after.wakeTime = p.wakeTime;
+    after.mark = p.wait == WaitKind::Routine ? p.awaited : p.frame;
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
     for (auto& e : entries_) {
         if (e.id == handle.id() && !e.stopped) {
-            e.stopped = true;
+            MarkStopped(e);
             if (!e.running) Destroy(e);
         }
     }
@@ -54,7 +59,7 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 void RoutineScheduler::StopAll(const Behaviour& owner) {
     for (auto& e : entries_) {
         if (e.owner == &owner && !e.stopped) {
-            e.stopped = true;
+            MarkStopped(e);
             if (!e.running) Destroy(e);
         }
     }
@@ -62,12 +67,11 @@ void RoutineScheduler::StopAll(const Behaviour& owner) {
 
 bool RoutineScheduler::Due(const Entry& e, WaitKind phase) const {
     if (e.stopped || !e.handle || e.running) return false;
-    const auto& p = e.handle.promise();
-    switch (p.wait) {
-    case WaitKind::Seconds: return phase == WaitKind::Frame && time_.time() >= p.wakeTime;
-    case WaitKind::Frame: return phase == WaitKind::Frame && framePhase_ > p.frame;
-    case WaitKind::EndOfFrame: return phase == WaitKind::EndOfFrame && endPhase_ > p.frame;
-    case WaitKind::Routine: return phase == WaitKind::Frame && !Running(p.awaited);
+    switch (e.wait) {
+    case WaitKind::Seconds: return phase == WaitKind::Frame && time_.time() >= e.wakeTime;
+    case WaitKind::Frame: return phase == WaitKind::Frame && framePhase_ > e.mark;
+    case WaitKind::EndOfFrame: return phase == WaitKind::EndOfFrame && endPhase_ > e.mark;
+    case WaitKind::Routine: return phase == WaitKind::Frame && !Running(e.mark);
     case WaitKind::None: return false;
     }
     return false;
@@ -76,19 +80,22 @@ bool RoutineScheduler::Due(const Entry& e, WaitKind phase) const {
 void RoutineScheduler::ResumeFrame() {
     ++framePhase_;
     const size_t n = entries_.size();
+    const std::uint64_t ended = Object::LivesEnded();
     for (size_t i = 0; i < n; ++i) {
-        if (entries_[i].life.expired()) {
-            entries_[i].stopped = true;
+        if (OwnerGone(entries_[i])) {
+            MarkStopped(entries_[i]);
             Destroy(entries_[i]);
             continue;
         }
         if (Due(entries_[i], WaitKind::Frame)) Resume(i);
     }
+    NoteOwnersChecked(ended);
     const double now = time_.time();
     const size_t nd = delayed_.size();
     for (size_t i = 0; i < nd; ++i) {
         if (delayed_[i].cancelled || delayed_[i].due > now) continue;
         delayed_[i].cancelled = true;
+        garbage_ = true;
         if (delayed_[i].life.expired()) continue;
         Behaviour* owner = delayed_[i].owner;
         // Taken out before the call, which may add delayed calls (and move the list).
@@ -101,13 +108,16 @@ void RoutineScheduler::ResumeFrame() {
 void RoutineScheduler::ResumeEndOfFrame() {
     ++endPhase_;
     const size_t n = entries_.size();
+    // Gone owners are not resumed here; the next frame's pass stops them.
     for (size_t i = 0; i < n; ++i)
-        if (!entries_[i].life.expired() && Due(entries_[i], WaitKind::EndOfFrame)) Resume(i);
+        if (Due(entries_[i], WaitKind::EndOfFrame) && !OwnerGone(entries_[i])) Resume(i);
     Compact();
 }
 
 void RoutineScheduler::Compact() {
-    if (depth_ > 0) return;
+    // Most frames stop and cancel nothing: no walk then.
+    if (depth_ > 0 || !garbage_) return;
+    garbage_ = false;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                   [](const Entry& e) { return e.stopped && !e.running; }),
                    entries_.end());
@@ -121,7 +131,10 @@ void RoutineScheduler::Invoke(Behaviour& owner, std::string method, float second
 
 void RoutineScheduler::CancelInvoke(const Behaviour& owner) {
     for (auto& d : delayed_)
-        if (d.owner == &owner) d.cancelled = true;
+        if (d.owner == &owner) {
+            d.cancelled = true;
+            garbage_ = true;
+        }
 }
 
 bool RoutineScheduler::IsInvoking(const Behaviour& owner, std::string_view method) const {
@@ -132,7 +145,7 @@ bool RoutineScheduler::IsInvoking(const Behaviour& owner, std::string_view metho
 
 void RoutineScheduler::Clear() {
     for (auto& e : entries_) {
-        e.stopped = true;
+        MarkStopped(e);
         if (!e.running) Destroy(e);
     }
     delayed_.clear();

@@ -46,6 +46,11 @@ private:
         std::uint64_t id;
         bool stopped = false;
         bool running = false;
+        // What the routine waits for, copied from its frame after each resume (the only
+        // time it changes), so the checks of a frame read the list alone.
+        WaitKind wait = WaitKind::None;
+        double wakeTime = 0;
+        std::uint64_t mark = 0; // the wait's phase (Frame, EndOfFrame) or awaited id (Routine)
     };
     struct Delayed {
         Behaviour* owner;
@@ -56,6 +61,17 @@ private:
     };
     void Resume(size_t index);
     void Compact();
+    // Whether the entry's owner is gone. No life can have ended while Object::LivesEnded()
+    // stays where it was when every entry was last found alive.
+    bool OwnerGone(const Entry& e) const { return Object::LivesEnded() != livesChecked_ && e.life.expired(); }
+    // After a pass that checked every entry: what it found holds until a life ends.
+    void NoteOwnersChecked(std::uint64_t endedAtStart) {
+        if (Object::LivesEnded() == endedAtStart) livesChecked_ = endedAtStart;
+    }
+    void MarkStopped(Entry& e) {
+        e.stopped = true;
+        garbage_ = true;
+    }
     bool Due(const Entry& e, WaitKind phase) const;
     void Destroy(Entry& e);
 
@@ -66,6 +82,8 @@ private:
     std::uint64_t framePhase_ = 0;
     std::uint64_t endPhase_ = 0;
     int depth_ = 0; // resumes in progress: compaction waits until none is
+    bool garbage_ = false; // stopped routines or cancelled calls wait for compaction
+    std::uint64_t livesChecked_ = ~std::uint64_t{0};
 };
 
 } // namespace lb

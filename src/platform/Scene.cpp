@@ -74,16 +74,10 @@ void Scene::HookErase(const Behaviour& b) {
     }
 }
 
-const std::vector<Scene::HookEntry>& Scene::BeginHookPass(int hook) {
-    auto& list = hooks_[hook];
-    if (hooksIdleSeen_[hook] != Behaviour::idleFound_[hook]) {
-        hooksIdleSeen_[hook] = Behaviour::idleFound_[hook];
-        const unsigned char bit = Behaviour::HookIdleBit(hook);
-        std::erase_if(list, [bit](const HookEntry& e) { return (e.behaviour->idle_ & bit) != 0; });
-    }
-    hookPass_ = true;
-    removedInPass_.clear();
-    return list;
+void Scene::DropIdle(int hook) {
+    hooksIdleSeen_[hook] = Behaviour::idleFound_[hook];
+    const unsigned char bit = Behaviour::HookIdleBit(hook);
+    std::erase_if(hooks_[hook], [bit](const HookEntry& e) { return (e.behaviour->idle_ & bit) != 0; });
 }
 
 std::size_t Scene::IndexAtPassStart(std::uint64_t order) const {

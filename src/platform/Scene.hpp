@@ -102,7 +102,7 @@ public:
         std::uint64_t order;      // the behaviour's rank in behaviours()
     };
     // Drops the entries found idle since the last pass and starts a pass over hook `hook`.
-    const std::vector<HookEntry>& BeginHookPass(int hook);
+    inline const std::vector<HookEntry>& BeginHookPass(int hook);
     void EndHookPass() { hookPass_ = false; }
     // The index in behaviours() that the behaviour of rank `order` had when the pass began,
     // even after removals during the pass.
@@ -130,6 +130,7 @@ private:
     void Append(Behaviour& b);
     void NoteRemoved(const Behaviour& b);
     void HookErase(const Behaviour& b);
+    void DropIdle(int hook);
     std::uint64_t nextOrder_ = 0;
     std::vector<HookEntry> hooks_[3];
     unsigned hooksIdleSeen_[3] = {0, 0, 0};
@@ -149,6 +150,15 @@ private:
 #include "platform/GameObject.hpp"
 
 namespace lb {
+// Once a frame per hook and scene; most passes find nothing new to drop.
+const std::vector<Scene::HookEntry>& Scene::BeginHookPass(int hook) {
+    if (hooksIdleSeen_[hook] != Behaviour::idleFound_[hook]) [[unlikely]]
+        DropIdle(hook);
+    hookPass_ = true;
+    removedInPass_.clear();
+    return hooks_[hook];
+}
+
 template <class T> T* Scene::FindComponent(bool includeInactive) const {
     for (const auto& o : objects_) {
         if (!includeInactive && !o->activeInHierarchy()) continue;

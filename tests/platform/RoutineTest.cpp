@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 using namespace lb;
 
 namespace {
@@ -156,3 +159,38 @@ TEST_F(RoutineTest, RoutineFramesAreRecycledAcrossStarts) {
 }
 
 } // namespace
+
+namespace {
+// Counts its frames in a list of its own, so it never touches its owner.
+Routine Tick(std::vector<int>* out, int id, std::function<void(int)> each = {}) {
+    for (int n = 0;; ++n) {
+        out->push_back(id);
+        if (each) each(n);
+        co_await WaitFrame{};
+    }
+}
+} // namespace
+
+// A routine whose owner is deleted outright (no teardown stopped it) is never resumed
+// again, whether the owner went between frames after quiet ones or during the pass itself.
+TEST_F(RoutineTest, ARoutineEndsWithItsOwnerAfterQuietFramesOrDuringThePass) {
+    for (bool duringPass : {false, true}) {
+        SCOPED_TRACE(duringPass ? "during the pass" : "between frames");
+        std::vector<int> ticks;
+        auto keeper = std::make_unique<Steps>();
+        auto doomed = std::make_unique<Steps>();
+        // The keeper's routine comes first in the list, so it runs before the doomed one's.
+        engine.routines().Start(*keeper, Tick(&ticks, 0, [&](int n) {
+            if (duringPass && n == 4) doomed.reset();
+        }));
+        engine.routines().Start(*doomed, Tick(&ticks, 1));
+        Frames(3); // nothing ends: the passes find every owner where it was
+        EXPECT_EQ(ticks, (std::vector<int>{0, 1, 0, 1, 0, 1, 0, 1}));
+        if (!duringPass) doomed.reset();
+        ticks.clear();
+        Frames(3);
+        EXPECT_EQ(ticks, (std::vector<int>{0, 0, 0}));
+        EXPECT_EQ(engine.routines().ActiveCount(), 1u);
+        engine.routines().StopAll(*keeper);
+    }
+}
