@@ -13,6 +13,8 @@ class Rigidbody2D;
 
 class Enemigo final : public Behaviour {
 public:
+    // Its constructor and Load set its own values only: copies may be built ahead of play.
+    using BuildsAheadAs = Enemigo;
     static constexpr float compRadio = 0.5f; // foot probe radius
     static constexpr int puntosInc = 3;
 

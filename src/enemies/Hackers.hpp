@@ -14,6 +14,8 @@ class Light;
 
 class Hackers final : public EnemigoPatrulla {
 public:
+    // Its constructor and Load set its own values only: copies may be built ahead of play.
+    using BuildsAheadAs = Hackers;
     bool enRadio = true;   // the character is in shooting range ("Hacker_2" keeps it current)
     bool disparado = true; // ready to fire
     static constexpr float compRadio = 50.5f;     // shooting range

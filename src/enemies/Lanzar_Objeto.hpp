@@ -10,6 +10,8 @@ namespace lb {
 
 class Lanzar_Objeto final : public Behaviour {
 public:
+    // Its constructor and Load set its own values only: copies may be built ahead of play.
+    using BuildsAheadAs = Lanzar_Objeto;
     static constexpr float compRadio = 50.5f;
 
     // ---- Editor values ----

@@ -10,6 +10,8 @@ class Light;
 
 class Rayo final : public Behaviour {
 public:
+    // Its constructor and Load set its own values only: copies may be built ahead of play.
+    using BuildsAheadAs = Rayo;
     // ---- Editor values ----
     float min = 0.6f;
     float max = 8.0f;

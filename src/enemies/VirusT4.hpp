@@ -12,6 +12,8 @@ class Light;
 
 class VirusT4 final : public EnemigoPatrulla {
 public:
+    // Its constructor and Load set its own values only: copies may be built ahead of play.
+    using BuildsAheadAs = VirusT4;
     static constexpr const char* kEstadoInclinado = "LeanBackVirusT4";
     static constexpr float duracionDestello = 0.2f;
 

@@ -18,6 +18,8 @@ class Rigidbody2D;
 
 class VueloDron final : public Behaviour {
 public:
+    // Its constructor and Load set its own values only: copies may be built ahead of play.
+    using BuildsAheadAs = VueloDron;
     static constexpr float duracionRetirada = 3.0f;
     static constexpr float duracionDesvio = 2.0f;
     static constexpr float velocidadDesvio = 5.0f; // swerves draw each axis from -5..5

@@ -10,6 +10,8 @@ class SpriteRenderer;
 
 class luzherir final : public Behaviour {
 public:
+    // Its constructor and Load set its own values only: copies may be built ahead of play.
+    using BuildsAheadAs = luzherir;
     static constexpr float duracion = 0.2f;
 
     Ref<SpriteRenderer> rendererCarg;

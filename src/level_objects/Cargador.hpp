@@ -12,6 +12,8 @@ class AudioSource;
 
 class Cargador final : public Behaviour {
 public:
+    // Its constructor and Load set its own values only: copies may be built ahead of play.
+    using BuildsAheadAs = Cargador;
     // Fixed offsets of the carried charger; levels do not tune them.
     float desplazamientoX = 0.8f;  // its sign flips when picked up facing the other way
     float desplazamientoY = 1.8f;  // below the hero's position

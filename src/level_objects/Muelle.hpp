@@ -11,6 +11,8 @@ class AudioSource;
 
 class Muelle final : public Behaviour {
 public:
+    // Its constructor and Load set its own values only: copies may be built ahead of play.
+    using BuildsAheadAs = Muelle;
     // ---- Editor values ----
     int fuerzaMuelle = 30; // the vertical speed given, units per second
     AudioClipRef audioClip;

@@ -9,24 +9,25 @@ ComponentRegistry& ComponentRegistry::Instance() {
     return registry;
 }
 
-void ComponentRegistry::Add(std::string name, Factory factory, ComponentReuse reuse) {
+void ComponentRegistry::Add(std::string name, Factory factory, ComponentReuse reuse, bool buildsAhead) {
     if (reuse.type) {
         bool known = false;
         for (const ComponentReuse& r : reusable_) known = known || *r.type == *reuse.type;
         if (!known) reusable_.push_back(reuse);
     }
-    for (auto& [n, f] : entries_) {
-        if (n == name) {
-            f = std::move(factory);
+    for (Entry& e : entries_) {
+        if (e.name == name) {
+            e.factory = std::move(factory);
+            e.buildsAhead = buildsAhead;
             return;
         }
     }
-    entries_.emplace_back(std::move(name), std::move(factory));
+    entries_.push_back({std::move(name), std::move(factory), buildsAhead});
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) const {
-    for (const auto& [n, f] : entries_)
-        if (n == name) return f();
+    for (const Entry& e : entries_)
+        if (e.name == name) return e.factory();
     return nullptr;
 }
 
@@ -38,14 +39,20 @@ const ComponentReuse* ComponentRegistry::ReuseOf(const Component& c) const {
 }
 
 bool ComponentRegistry::Has(std::string_view name) const {
-    for (const auto& e : entries_)
-        if (e.first == name) return true;
+    for (const Entry& e : entries_)
+        if (e.name == name) return true;
+    return false;
+}
+
+bool ComponentRegistry::BuildsAhead(std::string_view name) const {
+    for (const Entry& e : entries_)
+        if (e.name == name) return e.buildsAhead;
     return false;
 }
 
 std::vector<std::string> ComponentRegistry::Names() const {
     std::vector<std::string> out;
-    for (const auto& e : entries_) out.push_back(e.first);
+    for (const Entry& e : entries_) out.push_back(e.name);
     return out;
 }
 

@@ -27,13 +27,22 @@ struct ComponentReuse {
     void (*assign)(Component&, const Component&) = nullptr;
 };
 
+// A copy may also be built ahead of its use and handed out later as if built then
+// (Scene::PrepareCopy). A type allows it by naming itself `using BuildsAheadAs = Type;`
+// when its constructor and Load only set its own values: no random draw, no notification,
+// no system joined other than what RejoinSystemsOnReuse/LeaveSystemsForReuse mirror.
+// Reusable types qualify as they are: their Load reads values only, and their
+// constructors' joins are mirrored already.
 class ComponentRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;
     static ComponentRegistry& Instance();
 
-    void Add(std::string name, Factory factory, ComponentReuse reuse = {});
+    void Add(std::string name, Factory factory, ComponentReuse reuse = {}, bool buildsAhead = false);
     template <class T> void Add(std::string name) {
+        bool buildsAhead = false;
+        if constexpr (requires { typename T::BuildsAheadAs; })
+            buildsAhead = std::is_same_v<typename T::BuildsAheadAs, T>;
         ComponentReuse reuse;
         if constexpr (requires { typename T::ReusableAs; }) {
             if constexpr (std::is_same_v<typename T::ReusableAs, T>) {
@@ -50,17 +59,24 @@ public:
             auto made = std::make_unique<T>();
             Behaviour::NoteType(*made);
             return std::unique_ptr<Component>(std::move(made));
-        }, reuse);
+        }, reuse, buildsAhead || reuse.type != nullptr);
     }
     // The reuse of this component's exact type; null when the type has not opted in.
     const ComponentReuse* ReuseOf(const Component& c) const;
     // Null when the name is unknown.
     std::unique_ptr<Component> Create(std::string_view name) const;
     bool Has(std::string_view name) const;
+    // Whether copies with this type may be built ahead of their use (above).
+    bool BuildsAhead(std::string_view name) const;
     std::vector<std::string> Names() const;
 
 private:
-    std::vector<std::pair<std::string, Factory>> entries_;
+    struct Entry {
+        std::string name;
+        Factory factory;
+        bool buildsAhead = false;
+    };
+    std::vector<Entry> entries_;
     std::vector<ComponentReuse> reusable_;
 };
 

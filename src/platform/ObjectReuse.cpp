@@ -19,8 +19,20 @@ struct ObjectReuse::Pool {
     std::vector<std::unique_ptr<ReuseRecord>> free;
 };
 
+// A copy built ahead: its objects as the scene would hold them, its behaviours in the order
+// the build registered them (an instance's own components come after its template's
+// children), and the references it has yet to resolve.
+struct ObjectReuse::Prepared {
+    std::uint64_t id = 0, serial = 0;
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<Behaviour*> behaviours;
+    std::unique_ptr<Prefab::PendingLinks> links;
+};
+
 namespace {
 const ReuseRecord* t_resetting = nullptr;
+// Unique across scenes: an id kept past its scene finds nothing in another.
+std::uint64_t g_nextPrepared = 0;
 
 // The most copies of each prefab seen out at once, over every scene of this run: the next
 // scene warms that many (a hero firing fast has several shots in flight).
@@ -83,12 +95,99 @@ void ObjectReuse::CollectKept(std::vector<const GameObject*>& out) const {
         for (const auto& r : p->free)
             for (const auto& g : r->kept)
                 if (g) out.push_back(g.get());
+    for (const auto& p : prepared_)
+        for (const auto& g : p->objects) out.push_back(g.get());
 }
 
 void ObjectReuse::Clear() {
     collecting_.clear();
     spawnable_.clear();
     pools_.clear();
+    prepared_.clear();
+}
+
+std::uint64_t ObjectReuse::Prepare(const Prefab& prefab) {
+    auto& objects = scene_.objects_;
+    auto& behaviours = scene_.behaviours_;
+    const std::size_t firstObject = objects.size(), firstBehaviour = behaviours.size(),
+                      firstWake = scene_.pendingWake_.size();
+    scene_.BeginBuild();
+    Prefab::BuildNotes notes;
+    notes.quiet = true;
+    notes.ahead = true;
+    GameObject* g = prefab.BuildForReuse(scene_, notes);
+    auto p = std::make_unique<Prepared>();
+    p->behaviours.assign(behaviours.begin() + static_cast<std::ptrdiff_t>(firstBehaviour), behaviours.end());
+    bool ok = g && notes.links && objects.size() > firstObject && objects[firstObject].get() == g &&
+              !g->transform().parent();
+    if (ok) {
+        // Every component but the transforms is a behaviour of this build: those alone are
+        // registered again when it enters play.
+        std::size_t components = 0;
+        for (std::size_t i = firstObject; i < objects.size(); ++i) {
+            components += objects[i]->components().size() - 1;
+            ok = ok && !objects[i]->DestroyRequested();
+        }
+        ok = ok && components == p->behaviours.size();
+    }
+    // Nothing of it stays in the scene meanwhile: it never wakes before it is handed out.
+    scene_.pendingWake_.resize(std::min(firstWake, scene_.pendingWake_.size()));
+    if (behaviours.size() != firstBehaviour) {
+        behaviours.resize(firstBehaviour);
+        scene_.BehavioursAdded();
+    }
+    if (ok) {
+        for (std::size_t i = firstObject; i < objects.size(); ++i)
+            for (const auto& c : objects[i]->components()) {
+                c->LeaveSystemsForReuse();
+                c->ReserveForPlay();
+            }
+        for (std::size_t i = firstObject; i < objects.size(); ++i) p->objects.push_back(std::move(objects[i]));
+    } else {
+        auto& pending = scene_.pendingDestroy_;
+        for (std::size_t i = firstObject; i < objects.size(); ++i)
+            pending.erase(std::remove(pending.begin(), pending.end(), objects[i].get()), pending.end());
+    }
+    objects.resize(firstObject);
+    scene_.EndBuild();
+    if (!ok) return 0;
+    p->id = ++g_nextPrepared;
+    p->serial = prefab.serial();
+    p->links = std::move(notes.links);
+    prepared_.push_back(std::move(p));
+    return prepared_.back()->id;
+}
+
+std::uint64_t ObjectReuse::PreparedSerial(std::uint64_t id) const {
+    for (const auto& p : prepared_)
+        if (p->id == id) return p->serial;
+    return 0;
+}
+
+GameObject* ObjectReuse::TakePrepared(std::uint64_t id) {
+    auto it = std::find_if(prepared_.begin(), prepared_.end(), [id](const auto& p) { return p->id == id; });
+    if (it == prepared_.end()) return nullptr;
+    std::unique_ptr<Prepared> p = std::move(*it);
+    prepared_.erase(it);
+    GameObject* root = p->objects.front().get();
+    // What a build now would do, in its order: the objects join the scene's list, the
+    // behaviours the systems their constructors join and the scene's list, and the
+    // references find what the scene holds now.
+    for (auto& g : p->objects) {
+        g->transform().worldStamp_ = Transform::NextStamp();
+        scene_.objects_.push_back(std::move(g));
+    }
+    GameObject::NoteHierarchyChange();
+    for (Behaviour* b : p->behaviours) {
+        b->RejoinSystemsOnReuse();
+        scene_.Register(*b);
+    }
+    p->links->Resolve();
+    return root;
+}
+
+void ObjectReuse::DropPrepared(std::uint64_t id) {
+    std::erase_if(prepared_, [id](const auto& p) { return p->id == id; });
 }
 
 GameObject* ObjectReuse::Make(const Prefab& prefab) {

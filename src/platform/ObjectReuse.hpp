@@ -81,6 +81,16 @@ public:
     void PrepareKeep(const std::vector<std::unique_ptr<GameObject>>& objects);
     bool Keep(std::unique_ptr<GameObject>& slot);
 
+    // A copy built now for one later use (Scene::PrepareCopy): unwoken, out of the scene
+    // and its systems, its references left pending. 0 when the prefab cannot be built ahead.
+    std::uint64_t Prepare(const Prefab& prefab);
+    // The serial of the prefab a prepared copy was built from; 0 when there is no such copy.
+    std::uint64_t PreparedSerial(std::uint64_t id) const;
+    // Puts the prepared copy into the scene as a build of this moment would (inside the
+    // scene's build batch; the caller places it) and forgets it; null when there is none.
+    GameObject* TakePrepared(std::uint64_t id);
+    void DropPrepared(std::uint64_t id);
+
     // Copies of this prefab waiting to be reused.
     std::size_t Kept(const Prefab& prefab) const;
     // Every object of every copy waiting to be reused (unwoken, outside the scene's list).
@@ -92,6 +102,7 @@ public:
 
 private:
     struct Pool;
+    struct Prepared;
     Pool* PoolOf(const Prefab& prefab, bool create);
     std::unique_ptr<ReuseRecord> Record(GameObject& root, std::size_t firstObject, std::size_t firstBehaviour);
     GameObject* Reset(std::unique_ptr<ReuseRecord> record);
@@ -102,6 +113,8 @@ private:
     std::vector<std::unique_ptr<Pool>> pools_;
     std::vector<ReuseRecord*> collecting_;
     std::vector<PrefabRef> spawnable_;
+    std::vector<std::unique_ptr<Prepared>> prepared_;
+    std::uint64_t nextPrepared_ = 0;
 };
 
 } // namespace lb

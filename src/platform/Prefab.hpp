@@ -24,17 +24,28 @@ public:
     // Builds a fresh copy in the scene, inside a build batch (components wake afterwards).
     virtual GameObject* Build(Scene& scene) const = 0;
 
+    // References between objects that a copy built ahead leaves unresolved until it enters
+    // play, so that they find what the scene holds then, as a build at that moment would.
+    struct PendingLinks {
+        virtual ~PendingLinks() = default;
+        virtual void Resolve() = 0;
+    };
     // What a build for reuse tells besides the copy (see ObjectReuse).
     struct BuildNotes {
         bool quiet = false;         // in: report no content error, only fail
+        // in: a copy built ahead of its use (Scene::PrepareCopy): only component types whose
+        // construction and Load touch nothing outside them, references left pending.
+        bool ahead = false;
         bool selfContained = false; // out: every reference resolved inside the copy itself
         std::vector<PrefabRef> spawns; // out: templates the copy's components can make
+        std::unique_ptr<PendingLinks> links; // out, when ahead: the references to resolve
     };
     // A copy that may be kept and reset when destroyed: only one whose values depend on
-    // nothing outside it qualifies. The default build tells nothing, so it is never kept.
+    // nothing outside it qualifies. The default build tells nothing, so it is never kept,
+    // and cannot build ahead (what it does on building is unknown): then it builds nothing.
     virtual GameObject* BuildForReuse(Scene& scene, BuildNotes& notes) const {
         notes.selfContained = false;
-        return Build(scene);
+        return notes.ahead ? nullptr : Build(scene);
     }
     // Unique for the program's life: a key that an address reused by another template
     // cannot fake.

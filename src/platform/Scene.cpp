@@ -123,6 +123,29 @@ GameObject* Scene::Instantiate(const GameObject& original, Vector3 position, Qua
     return g;
 }
 
+std::uint64_t Scene::PrepareCopy(const GameObject& original) {
+    return original.source() ? reuse_->Prepare(*original.source()) : 0;
+}
+
+GameObject* Scene::Instantiate(std::uint64_t prepared, const GameObject& original, Vector3 position,
+                               Quaternion rotation) {
+    if (!prepared || !original.source() || reuse_->PreparedSerial(prepared) != original.source()->serial()) {
+        DropPrepared(prepared);
+        return Instantiate(original, position, rotation);
+    }
+    BeginBuild();
+    GameObject* g = reuse_->TakePrepared(prepared);
+    g->transform().SetPosition(position);
+    g->transform().SetRotation(rotation);
+    EndBuild();
+    g->SetSource(original.source());
+    return g;
+}
+
+void Scene::DropPrepared(std::uint64_t prepared) {
+    if (prepared) reuse_->DropPrepared(prepared);
+}
+
 int Scene::WarmReuse(const Prefab& prefab, int count) { return reuse_->Warm(prefab, count); }
 
 std::size_t Scene::KeptForReuse(const Prefab& prefab) const { return reuse_->Kept(prefab); }

@@ -39,6 +39,18 @@ public:
     // Copies a scene object by its template (objects built from data keep theirs).
     GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation);
 
+    // A copy of a scene object's template built now, for one later Instantiate to hand out
+    // as if it were built then: until that moment it is out of the scene and its systems,
+    // unwoken, its references unresolved. Returns 0 when the template cannot be built ahead
+    // (a component type that does not allow it, a content error); the Instantiate then
+    // builds as usual. Holding one costs memory only; an unused one goes with the scene.
+    std::uint64_t PrepareCopy(const GameObject& original);
+    // Hands out the prepared copy when it was made from the object's current template,
+    // else builds one; either way the same copy Instantiate(original, ...) makes now.
+    GameObject* Instantiate(std::uint64_t prepared, const GameObject& original, Vector3 position,
+                            Quaternion rotation);
+    void DropPrepared(std::uint64_t prepared);
+
     // Destroyed copies of a prefab are kept and reset for its next Instantiate where that
     // is indistinguishable from building anew (see ObjectReuse). Warming builds up to
     // `count` of them now, with those of whatever they can spawn, so that spawning in play

@@ -126,6 +126,12 @@ void Mensajes::Awake() {
     for (Transform* t = &transform(); t; t = t->parent()) transParents.emplace_back(t);
     CargarObjMens();
     AsignarTextos();
+    if (objetoMensaje && canMensaje) copiaPreparada = scene.PrepareCopy(*objetoMensaje);
+}
+
+void Mensajes::OnDestroy() {
+    gameObject().scene().DropPrepared(copiaPreparada);
+    copiaPreparada = 0;
 }
 
 void Mensajes::CargarObjMens() {
@@ -211,8 +217,9 @@ void Mensajes::MostrarMensaje() {
     }
     if (objetoMensaje && canMensaje) {
         const Vector3 c = canMensaje->transform().position();
-        GameObject* copy =
-            gameObject().scene().Instantiate(*objetoMensaje, {c.x, c.y + kAlturaCopia, 0}, transform().rotation());
+        GameObject* copy = gameObject().scene().Instantiate(copiaPreparada, *objetoMensaje,
+                                                            {c.x, c.y + kAlturaCopia, 0}, transform().rotation());
+        copiaPreparada = 0;
         if (copy) {
             objetoMensajeClone = copy;
             copy->transform().SetParent(nullptr);
@@ -238,6 +245,9 @@ void Mensajes::MostrarMensaje() {
             StartRoutine(AnimacionEscalado());
         }
     }
+    // The featured object gone meanwhile: its copy is not wanted any more.
+    gameObject().scene().DropPrepared(copiaPreparada);
+    copiaPreparada = 0;
     mostrado = true;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Behaviour.hpp"
 #include "platform/Object.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ public:
     Ref<EstadistJuego> estadist;
     Ref<GameObject> objetoMensaje;
     Ref<GameObject> objetoMensajeClone;
+    // The copy built with the level, handed out when the panel opens: opening builds nothing.
+    std::uint64_t copiaPreparada = 0;
     std::vector<Ref<SpriteRenderer>> spriteRen;
     double dateTimeToSend = 0; // game time at which the panel opened
     std::string nombre;
@@ -56,6 +59,7 @@ public:
     std::string_view TypeName() const override { return "Mensajes"; }
     void Load(Fields& f) override;
     void Awake() override;
+    void OnDestroy() override;
     void OnTriggerEnter2D(Collider2D& other) override;
     void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;

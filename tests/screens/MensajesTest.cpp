@@ -13,11 +13,14 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Bar.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "enemies/VirusT4.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
 #include "platform/ui/Text.hpp"
 #include "screens/Mensajes.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using namespace lb;
 using namespace lbtest;
@@ -220,6 +223,107 @@ TEST(Mensajes, TheFeaturedObjectPulsesByTheScenesTable) {
     EXPECT_NEAR(hi, 4.5f, 0.031f);
     EXPECT_LT(lo, 0.53f);
     m.Cerrar();
+}
+
+// The copy a level message shows is built with the level and handed out when the panel
+// opens, so that opening builds nothing: until then it is not in play, and then it is the
+// copy a build at that moment makes.
+TEST(Mensajes, ThePanelsCopyIsBuiltWithTheLevelAndShowsAsAFreshOne) {
+    LevelRun run;
+    const std::string assets = run.engine.app().AssetPath("");
+    std::vector<std::string> list{assets + "/scenes/MainMenu.json"};
+    for (int i = 1; i <= 30; ++i) list.push_back(assets + "/maps/Nivel_1.tmx");
+    list.push_back(assets + "/maps/Tutorial.tmx");
+    run.engine.scenes().SetBuildList(list);
+    ASSERT_TRUE(run.Load(17)); // the virus: a body, colliders, an animator, a light, lives
+    run.Frames(10);
+    Scene& scene = run.scene();
+    auto place = [&](const char* prefab, Vector3 at) {
+        return scene.Instantiate(*PrefabLibrary::Instance().Find(prefab), at, Quaternion::Identity());
+    };
+    auto panel = [&] { return place("Mensaje", {0, -200, 0})->GetComponentInChildren<Mensajes>(true); };
+    auto prepared = [&]() -> GameObject* {
+        for (const GameObject* g : scene.KeptObjects())
+            if (g->name == "Virus T4") return const_cast<GameObject*>(g);
+        return nullptr;
+    };
+    // What the player sees of a copy, and what its scripts were left with.
+    auto describe = [](GameObject& root) {
+        std::string out;
+        root.VisitHierarchy(true, [&](const GameObject& g) {
+            const Vector3 p = g.transform().position(), s = g.transform().localScale();
+            out += g.name + " tag=" + g.tag + " active=" + std::to_string(g.activeInHierarchy()) + " at " +
+                   std::to_string(p.x) + "," + std::to_string(p.y) + " scale " + std::to_string(s.x) + "," +
+                   std::to_string(s.z);
+            for (const auto& c : g.components()) {
+                out += " " + std::string(c->TypeName());
+                if (auto* b = dynamic_cast<const Behaviour*>(c.get())) out += b->enabled() ? "+" : "-";
+                if (auto* r = dynamic_cast<const SpriteRenderer*>(c.get()))
+                    out += "(order " + std::to_string(r->sortingOrder) + ")";
+                if (auto* rb = dynamic_cast<const Rigidbody2D*>(c.get()))
+                    out += rb->simulated() ? "(simulated)" : "(still)";
+                if (auto* v = dynamic_cast<const VirusT4*>(c.get())) out += "(lives " + std::to_string(v->numVidasActual) + ")";
+            }
+            out += "\n";
+            return true;
+        });
+        return out;
+    };
+
+    place("Virus T4", {0, -300, 0});
+    Mensajes& m = *panel();
+    ASSERT_TRUE(m.objetoMensaje);
+    GameObject* ahead = prepared();
+    ASSERT_TRUE(ahead) << "built with the panel";
+    EXPECT_NE(ahead, m.objetoMensaje.get());
+    EXPECT_EQ(ahead->GetComponent<VirusT4>()->numVidasActual, 0) << "never woken: its Awake sets its lives";
+    EXPECT_FALSE(ahead->GetComponent<VirusT4>()->isActiveAndEnabled());
+    EXPECT_EQ(scene.Find("Virus T4"), m.objetoMensaje.get()) << "not among the scene's objects";
+    // A second panel made to build its copy when it opens, as every panel did before.
+    Mensajes& built = *panel();
+    scene.DropPrepared(built.copiaPreparada);
+    built.copiaPreparada = 0;
+
+    m.MostrarMensaje();
+    ASSERT_TRUE(m.objetoMensajeClone);
+    EXPECT_EQ(m.objetoMensajeClone.get(), ahead) << "opening hands out the copy built ahead";
+    EXPECT_EQ(m.copiaPreparada, 0u);
+    EXPECT_EQ(prepared(), nullptr);
+    const std::string shown = describe(*m.objetoMensajeClone);
+    m.Cerrar();
+    built.MostrarMensaje();
+    ASSERT_TRUE(built.objetoMensajeClone);
+    EXPECT_EQ(describe(*built.objetoMensajeClone), shown);
+    EXPECT_NE(shown.find("VirusT4-(lives 5)"), std::string::npos) << shown;
+    built.Cerrar();
+    run.Frames(1);
+
+    // Opened again: the copy is built then (its scale goes on from where the pulse was).
+    m.MostrarMensaje();
+    ASSERT_TRUE(m.objetoMensajeClone);
+    const std::string again = describe(*m.objetoMensajeClone);
+    EXPECT_NE(again.find("VirusT4-(lives 5)"), std::string::npos) << again;
+    EXPECT_NE(again.find("SpriteRenderer+(order 61)"), std::string::npos) << again;
+    run.Frames(60);
+    EXPECT_LT(m.objetoMensajeClone->transform().localScale().x, 1.8f);
+    m.Cerrar();
+    run.Frames(1);
+
+    // A panel destroyed before it opens takes its copy with it.
+    scene.Destroy(panel()->gameObject());
+    ASSERT_TRUE(prepared());
+    run.Frames(1);
+    EXPECT_EQ(prepared(), nullptr);
+
+    // The featured object gone before the panel opens: no copy, and the one built is let go.
+    Mensajes& late = *panel();
+    ASSERT_TRUE(prepared());
+    scene.Destroy(*late.objetoMensaje);
+    run.Frames(1);
+    late.MostrarMensaje();
+    EXPECT_FALSE(late.objetoMensajeClone);
+    EXPECT_EQ(prepared(), nullptr);
+    late.Cerrar();
 }
 
 } // namespace

@@ -36,6 +36,8 @@ private:
 
 class Animator : public Behaviour {
 public:
+    // Its constructor and Load set its own values only: copies may be built ahead of play.
+    using BuildsAheadAs = Animator;
     Animator();
     ~Animator() override;
 

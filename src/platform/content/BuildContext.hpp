@@ -95,6 +95,9 @@ public:
 
     // Lenient builds log a reference that finds nothing, unless quiet.
     bool quiet = false;
+    // A copy built ahead of its use: a component type that may not be is refused before it
+    // is made (see ComponentRegistry::BuildsAhead).
+    bool ahead = false;
     // References resolved to an object this build did not make, or to nothing.
     int outsideReferences = 0;
     // Every template a component of this build read (each once): what it can spawn.

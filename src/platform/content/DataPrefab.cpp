@@ -37,10 +37,36 @@ GameObject* DataPrefab::Build(Scene& scene) const {
     return BuildForReuse(scene, notes);
 }
 
+namespace {
+// The build's own context, kept with its waiting references until the copy enters play.
+struct ContextLinks final : Prefab::PendingLinks {
+    explicit ContextLinks(std::unique_ptr<BuildContext> c) : context(std::move(c)) {}
+    void Resolve() override {
+        context->quiet = false; // what a build at this moment would report
+        context->ResolveFixups();
+    }
+    std::unique_ptr<BuildContext> context;
+};
+} // namespace
+
 GameObject* DataPrefab::BuildForReuse(Scene& scene, BuildNotes& notes) const {
+    notes.selfContained = false;
+    if (notes.ahead) {
+        auto context = std::make_unique<BuildContext>(scene, false);
+        context->quiet = true;
+        context->ahead = true;
+        try {
+            GameObject* g = BuildIn(*context, nullptr, {}, {});
+            notes.spawns = context->prefabsRead();
+            notes.links = std::make_unique<ContextLinks>(std::move(context));
+            return g;
+        } catch (const ContentError&) {
+            context->DestroyCreated();
+            return nullptr;
+        }
+    }
     BuildContext context(scene, false);
     context.quiet = notes.quiet;
-    notes.selfContained = false;
     try {
         GameObject* g = BuildIn(context, nullptr, {}, {});
         context.ResolveFixups();

@@ -283,6 +283,9 @@ void ObjectBuilder::AddComponent(const std::shared_ptr<const JsonDocument>& doc,
                                  const std::string& templatePath, const Overrides& overrides,
                                  const std::vector<GameObject*>& scopes, int occurrence) {
     const std::string type = entry.at("type").get<std::string>();
+    // Refused before it exists: its constructor may already do what only play should see.
+    if (ctx_.ahead && ComponentRegistry::Instance().Has(type) && !ComponentRegistry::Instance().BuildsAhead(type))
+        Fail(doc->file, objectPath, "type", "component \"" + type + "\" cannot be built ahead of play");
     std::unique_ptr<Component> made = ComponentRegistry::Instance().Create(type);
     if (!made) {
         const std::string nearest = NearestName(type, ComponentRegistry::Instance().Names());
