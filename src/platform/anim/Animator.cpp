@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace lb {
@@ -76,6 +77,19 @@ struct Animator::Impl {
         std::vector<Handles> handles; // [track]
         std::uint64_t livesSeen = 0;
     };
+    // A transition as an evaluation checks it: every state's list of those that may leave
+    // it, and their conditions, lie in two flat arrays made once per controller, so the
+    // checks read a few small entries in a row instead of the controller's nested lists.
+    struct Leave {
+        int to = 0;
+        float exitTime = 1;
+        bool hasExitTime = false;
+        std::uint32_t firstCondition = 0, conditionCount = 0;
+    };
+    struct Condition {
+        AnimCondition c;
+        bool trigger = false; // its parameter is a trigger, spent when the transition fires
+    };
     // A layer keeps what its current state plays at hand, so an evaluation goes straight
     // to it instead of through the controller's lists.
     struct Layer {
@@ -90,7 +104,8 @@ struct Animator::Impl {
         float rate = 1; // the state's speed
         double laps = 0; // whole loops in `time` at the last sample (a hint for wrapping it)
         // The transitions that may leave this state, in the controller's order.
-        std::vector<const AnimTransition*> transitions;
+        const Leave* leavesBegin = nullptr;
+        const Leave* leavesEnd = nullptr;
     };
     // Enters `state` of layer `li` from its start.
     void Enter(size_t li, int state) {
@@ -105,9 +120,9 @@ struct Animator::Impl {
         L.length = L.clip ? L.clip->length : 1.0f;
         L.loop = L.clip ? L.clip->loop : false;
         L.rate = L.st->speed;
-        L.transitions.clear();
-        for (const AnimTransition& t : controller->layers[li].transitions)
-            if (Leaves(t, state)) L.transitions.push_back(&t);
+        const auto [first, last] = leaveRanges[li][static_cast<size_t>(state)];
+        L.leavesBegin = leaves.data() + first;
+        L.leavesEnd = leaves.data() + last;
     }
     static bool Leaves(const AnimTransition& t, int state) {
         return t.from == state || (t.from == AnimTransition::kAnyState && (t.to != state || t.canTransitionToSelf));
@@ -119,6 +134,9 @@ struct Animator::Impl {
     std::vector<AnimParamKind> kinds; // [parameter], beside the values
     std::vector<Layer> layers;
     std::vector<ClipBindings> bindings; // [clip]
+    std::vector<Leave> leaves;
+    std::vector<Condition> conditions;
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> leaveRanges; // [layer][state]: in `leaves`
     std::set<std::string, std::less<>> warned;
 
     const AnimParameter* Param(std::string_view name) const {
@@ -297,19 +315,26 @@ void Animator::SetController(AnimatorControllerRef controller) {
             b.rgba = tracks[t].channels == 4;
         }
     }
-    m.layers.resize(m.controller->layers.size());
-    for (size_t l = 0; l < m.layers.size(); ++l) {
-        // Room for the most transitions any state has, so entering states allocates nothing.
+    m.leaves.clear();
+    m.conditions.clear();
+    m.leaveRanges.assign(m.controller->layers.size(), {});
+    for (size_t l = 0; l < m.controller->layers.size(); ++l) {
         const AnimLayer& layer = m.controller->layers[l];
-        size_t most = 0;
         for (size_t st = 0; st < layer.states.size(); ++st) {
-            size_t n = 0;
-            for (const AnimTransition& t : layer.transitions) n += Impl::Leaves(t, static_cast<int>(st)) ? 1 : 0;
-            most = std::max(most, n);
+            const auto first = static_cast<std::uint32_t>(m.leaves.size());
+            for (const AnimTransition& t : layer.transitions) {
+                if (!Impl::Leaves(t, static_cast<int>(st))) continue;
+                m.leaves.push_back({t.to, t.exitTime, t.hasExitTime, static_cast<std::uint32_t>(m.conditions.size()),
+                                    static_cast<std::uint32_t>(t.conditions.size())});
+                for (const AnimCondition& c : t.conditions)
+                    m.conditions.push_back(
+                        {c, m.controller->parameters[static_cast<size_t>(c.parameter)].kind == AnimParamKind::Trigger});
+            }
+            m.leaveRanges[l].emplace_back(first, static_cast<std::uint32_t>(m.leaves.size()));
         }
-        m.layers[l].transitions.reserve(most);
-        m.Enter(l, layer.defaultState);
     }
+    m.layers.resize(m.controller->layers.size());
+    for (size_t l = 0; l < m.layers.size(); ++l) m.Enter(l, m.controller->layers[l].defaultState);
 }
 
 const AnimatorControllerRef& Animator::controller() const { return impl_->controller; }
@@ -425,7 +450,6 @@ int Animator::layerCount() const { return static_cast<int>(impl_->layers.size())
 void Animator::Evaluate(float seconds) {
     Impl& m = *impl_;
     if (!m.controller) return;
-    const AnimatorController& ctl = *m.controller;
     for (size_t li = 0; li < m.layers.size(); ++li) {
         Impl::Layer& L = m.layers[li];
 
@@ -436,17 +460,17 @@ void Animator::Evaluate(float seconds) {
         const float now = L.time / len;
 
         // At most one transition per layer and evaluation, the first that holds.
-        for (const AnimTransition* tp : L.transitions) {
-            const AnimTransition& t = *tp;
+        for (const Impl::Leave* tp = L.leavesBegin; tp != L.leavesEnd; ++tp) {
+            const Impl::Leave& t = *tp;
             if (t.hasExitTime && !ExitReached(prev, now, t.exitTime, loop, L.entered)) continue;
+            const Impl::Condition* conds = m.conditions.data() + t.firstCondition;
             bool ok = true;
-            for (const AnimCondition& c : t.conditions)
-                ok = ok && ConditionHolds(c, m.values[static_cast<size_t>(c.parameter)]);
+            for (std::uint32_t i = 0; i < t.conditionCount; ++i)
+                ok = ok && ConditionHolds(conds[i].c, m.values[static_cast<size_t>(conds[i].c.parameter)]);
             if (!ok) continue;
-            for (const AnimCondition& c : t.conditions)
-                if (ctl.parameters[static_cast<size_t>(c.parameter)].kind == AnimParamKind::Trigger)
-                    m.values[static_cast<size_t>(c.parameter)] = 0; // a trigger is spent by the transition it fires
-            m.Enter(li, t.to); // refills the list walked here: leave the loop at once
+            for (std::uint32_t i = 0; i < t.conditionCount; ++i)
+                if (conds[i].trigger) m.values[static_cast<size_t>(conds[i].c.parameter)] = 0; // a trigger is spent by the transition it fires
+            m.Enter(li, t.to); // points the layer at another list: leave the loop at once
             break;
         }
         if (L.time != 0) L.entered = false;
