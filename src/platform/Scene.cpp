@@ -159,6 +159,14 @@ std::vector<const GameObject*> Scene::KeptObjects() const {
     return out;
 }
 
+void Scene::ReserveForPlay() {
+    for (const auto& o : objects_)
+        for (const auto& c : o->components()) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (b && !b->awoken_) b->ReserveForPlay();
+        }
+}
+
 void Scene::Register(Component& c) {
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) return;
