@@ -215,6 +215,11 @@ void Personaje::Disparar() {
 // or a jump pressed on the way through would be a ground jump and give the air jump back.
 void Personaje::SinVigasAtravesadas() {
     if (!rigid2d) return;
+    // The soles are only needed against a girder, and most frames no line meets one.
+    bool girder = false;
+    for (const RaycastHit2D* hit : {&rayoSueloLargo, &rayoSueloCorto, &rayoEspalda, &rayoSaltoCae, &rayoCuestas})
+        girder = girder || (*hit && hit->collider->oneWay());
+    if (!girder) return;
     float soles = std::numeric_limits<float>::infinity();
     for (const Collider2D* c : rigid2d->attachedColliders())
         if (c && !c->isTrigger()) soles = std::min(soles, c->bounds().min.y);

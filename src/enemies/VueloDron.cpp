@@ -37,8 +37,8 @@ void VueloDron::Start() {
 }
 
 void VueloDron::Update() {
-    enRadio = Physics2D::OverlapCircle(transform().position(), compRadio, maskPer) != nullptr;
     const Vector3 p = transform().position();
+    enRadio = Physics2D::OverlapCircle(p, compRadio, maskPer) != nullptr;
     posX = p.x;
     posY = p.y;
     CrearRayo();

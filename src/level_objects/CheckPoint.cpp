@@ -46,14 +46,15 @@ void CheckPoint::Update() {
     rayoHoriz = Physics2D::Linecast(vectOrigHoriz, vectDestHoriz, capaSuelo_);
     rayoVerti = LineaSinCabeza(vectOrigVert.xy(), vectDestVert.xy(), capaSuelo_);
 
-    if (Toca(rayoHoriz, "Player") && finEspera) {
+    // The flags first: while a line is spent, what it met does not matter.
+    if (finEspera && Toca(rayoHoriz, "Player")) {
         finEspera = false;
         StartRoutine(EsperarSegundos(esperaGiro));
         if (audioSour) audioSour->Play();
         StartRoutine(GirarAntena(180));
         return; // activation waits for a later frame
     }
-    if (Toca(rayoVerti, "Player") && !girado) {
+    if (!girado && Toca(rayoVerti, "Player")) {
         girado = true;
         if (audioSour) audioSour->Play();
         Engine::Current().notifications().Post(this, "ActualizarCheckPoint", &transform());

@@ -33,6 +33,7 @@ public:
     void SetEnabled(bool e);
     // Enabled, on an object active in the hierarchy, and awake.
     bool isActiveAndEnabled() const { return live_; }
+    Behaviour* AsBehaviour() final { return this; }
 
     // ---- Engine hooks ----
     // Once, when the object is first active (right after creation, or at the first

@@ -8,6 +8,7 @@
 
 namespace lb {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class Fields;
@@ -28,6 +29,10 @@ public:
     virtual void Load(Fields&) {}
 
     template <class T> T* GetComponent() const;
+
+    // This component as a behaviour, or null (a transform): what an event sent to every
+    // component of an object asks of each one, far cheaper than a cast.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
     // A destroyed object of a prefab may be kept and reset for the next copy instead of
     // being deleted (see ObjectReuse): these stand in for what a reusable type's destructor

@@ -166,7 +166,7 @@ void ForReceivers(Collider2D& self, const std::weak_ptr<char>& selfLife, const s
             if (lives[k].expired() || selfLife.expired() || otherLife.expired()) return;
             const auto& comps = objects[k]->components();
             if (i >= comps.size()) break;
-            auto* b = dynamic_cast<Behaviour*>(comps[i].get());
+            Behaviour* b = comps[i]->AsBehaviour();
             if (b && b->isActiveAndEnabled()) fn(*b);
         }
     }
