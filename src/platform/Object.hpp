@@ -84,6 +84,9 @@ public:
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const T* p) const { return get() == p; }
+    // The address held, alive or not, without asking: only to tell whether the reference
+    // was pointed elsewhere, never to reach the object.
+    const void* address() const { return ptr_; }
     void reset() {
         ptr_ = nullptr;
         life_.reset();

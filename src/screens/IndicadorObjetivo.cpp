@@ -37,39 +37,48 @@ void IndicadorObjetivo::Start() {
 }
 
 void IndicadorObjetivo::Mostrar(bool show) {
+    Mostrar(show, flecha.get(), icono.get());
+}
+
+void IndicadorObjetivo::Mostrar(bool show, Image* arrow, Image* picture) {
     visible_ = show;
-    if (flecha) flecha->SetEnabled(show);
-    if (icono) icono->SetEnabled(show);
+    if (arrow) arrow->SetEnabled(show);
+    if (picture) picture->SetEnabled(show);
 }
 
 void IndicadorObjetivo::LateUpdate() {
+    // Each handle is asked once: nothing below can end a life before the frame is over.
+    Image* const arrow = flecha.get();
+    Image* const picture = icono.get();
     Camera* camera = Camera::main();
-    if (!camera || !cargador || (levelManager && levelManager->nivelFinalizado)) return Mostrar(false);
-    const std::string_view estado = cargador->Estado();
+    Cargador* const charger = cargador.get();
+    if (!camera || !charger) return Mostrar(false, arrow, picture);
+    if (LevelManager* lm = levelManager.get(); lm && lm->nivelFinalizado) return Mostrar(false, arrow, picture);
+    const std::string_view estado = charger->Estado();
     const bool suelto = estado == "lying";
-    const GameObject* target = suelto ? &cargador->gameObject() : estado == "carried" ? enchufe.get() : nullptr;
-    if (!target) return Mostrar(false);
+    const GameObject* target = suelto ? &charger->gameObject() : estado == "carried" ? enchufe.get() : nullptr;
+    if (!target) return Mostrar(false, arrow, picture);
     const Vector2 s = camera->WorldToScreenPoint(target->transform().position());
-    if (s.x >= 0 && s.x <= Canvas::kViewWidth) return Mostrar(false);
+    if (s.x >= 0 && s.x <= Canvas::kViewWidth) return Mostrar(false, arrow, picture);
 
     right_ = s.x > Canvas::kViewWidth;
     // A slow nudge towards the target draws the eye without hiding anything.
     const float nudge = 8.0f * std::sin(static_cast<float>(Engine::Current().time().unscaledTime()) * 5.0f);
     const float x = right_ ? Canvas::kViewWidth - kMargen + nudge : kMargen - nudge;
     const float y = std::clamp(s.y, kAltoMin, kAltoMax);
-    if (rect_) rect_->anchoredPosition = {x, y};
+    if (RectTransform* r = rect_.get()) r->anchoredPosition = {x, y};
     // Sprites are shared: assigning the one already shown would only count its users up
     // and down again.
-    if (flecha) {
+    if (arrow) {
         const SpriteRef& s = right_ ? flechaDerecha : flechaIzquierda;
-        if (flecha->sprite != s) flecha->sprite = s;
+        if (arrow->sprite != s) arrow->sprite = s;
     }
-    if (icono) {
+    if (picture) {
         const SpriteRef& s = suelto ? iconoCargador : iconoEnchufe;
-        if (icono->sprite != s) icono->sprite = s;
-        if (iconoRect_) iconoRect_->anchoredPosition = {right_ ? -62.0f : 62.0f, 0};
+        if (picture->sprite != s) picture->sprite = s;
+        if (RectTransform* r = iconoRect_.get()) r->anchoredPosition = {right_ ? -62.0f : 62.0f, 0};
     }
-    Mostrar(true);
+    Mostrar(true, arrow, picture);
 }
 
 } // namespace lb

@@ -41,6 +41,7 @@ public:
 
 private:
     void Mostrar(bool show);
+    void Mostrar(bool show, Image* arrow, Image* picture);
     // Placed every frame while shown; found once.
     Ref<RectTransform> rect_, iconoRect_;
     bool visible_ = false;

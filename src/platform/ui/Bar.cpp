@@ -49,13 +49,13 @@ ScreenRect Bar::FillRect() const {
 
 void Bar::Draw(UiPainter& painter) {
     const ScreenRect r = screenRect();
-    const Color bg{backgroundColor.r * tint.r, backgroundColor.g * tint.g, backgroundColor.b * tint.b,
-                   backgroundColor.a * tint.a * color.a};
+    const Color bg{backgroundColor.r * tint().r, backgroundColor.g * tint().g, backgroundColor.b * tint().b,
+                   backgroundColor.a * tint().a * color.a};
     if (backgroundSprite) painter.DrawSprite(*backgroundSprite, r, bg);
     else painter.FillRect(r, bg);
     if (fillImage) return; // the image draws the fill itself
-    const Color fc{fillColor.r * color.r * tint.r, fillColor.g * color.g * tint.g, fillColor.b * color.b * tint.b,
-                   fillColor.a * color.a * tint.a};
+    const Color fc{fillColor.r * color.r * tint().r, fillColor.g * color.g * tint().g, fillColor.b * color.b * tint().b,
+                   fillColor.a * color.a * tint().a};
     if (fillSprite) painter.DrawSprite(*fillSprite, r, fc, {0, 0, size_, 1});
     else painter.FillRect(FillRect(), fc);
 }

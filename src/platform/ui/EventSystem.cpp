@@ -76,8 +76,8 @@ void ChainOf(GameObject* hit, std::vector<GameObject*>& chain) {
 }
 } // namespace
 
-EventSystem::EventSystem() = default;
-EventSystem::~EventSystem() = default;
+EventSystem::EventSystem() { ++selectionChanges_; }
+EventSystem::~EventSystem() { ++selectionChanges_; }
 
 EventSystem* EventSystem::current() {
     return Engine::HasCurrent() ? Engine::Current().FindSystem<EventSystem>() : nullptr;
@@ -88,6 +88,7 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
     selecting_ = true; // a handler selecting something else meanwhile is ignored
     GameObject* old = selected_.get();
     selected_ = object;
+    ++selectionChanges_;
     ScratchList<Behaviour*> live;
     if (old) {
         LiveBehaviours(*old, *live);
@@ -252,17 +253,21 @@ void EventSystem::Process(const PointerInput& in) {
 
 void EventSystem::BeforeUpdate() {
     if (!Engine::HasCurrent()) return;
-    // Copied: handlers may queue more input (for the next frame).
-    ScratchList<PointerInput> events;
     const auto& frame = Engine::Current().input().pointersThisFrame();
-    events->assign(frame.begin(), frame.end());
-    for (const PointerInput& in : *events) Process(in);
+    // Most frames no pointer moved: nothing to copy or deliver.
+    if (!frame.empty()) {
+        // Copied: handlers may queue more input (for the next frame).
+        ScratchList<PointerInput> events;
+        events->assign(frame.begin(), frame.end());
+        for (const PointerInput& in : *events) Process(in);
+    }
     UiNavigation::Step(*this);
 }
 
 void EventSystem::OnSceneUnloading(Scene&) {
     pointers_.clear();
     selected_ = nullptr;
+    ++selectionChanges_;
 }
 
 } // namespace lb

@@ -38,6 +38,10 @@ public:
 
     GameObject* currentSelectedGameObject() const { return selected_.get(); }
     void SetSelectedGameObject(GameObject* object);
+    // Counts changes of the selection of any event system, and event systems made or
+    // destroyed (one is installed as it is made): while it and Object::LivesEnded stand
+    // still, every selectable's "is it selected" answer stands.
+    static std::uint64_t selectionChanges() { return selectionChanges_; }
 
     // The topmost UI object under a screen point, or null.
     GameObject* RaycastTop(Vector2 screenPoint) const;
@@ -57,6 +61,7 @@ private:
     std::vector<std::unique_ptr<Pointer>> pointers_;
     Ref<GameObject> selected_;
     bool selecting_ = false;
+    static inline std::uint64_t selectionChanges_ = 0;
 };
 
 } // namespace lb

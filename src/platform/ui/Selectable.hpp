@@ -6,10 +6,13 @@
 #include "platform/Math.hpp"
 #include "platform/Object.hpp"
 
+#include <cstdint>
+
 namespace lb {
 
 class Graphic;
 class GameObject;
+class EventSystem;
 
 enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
@@ -53,9 +56,30 @@ protected:
     void ApplyTint();
 
 private:
+    const Color& ColourOf(SelectionState s) const;
+    // Whether the tint set last is still what ApplyTint would set: nothing it was worked
+    // out from has changed (pointer changes come through the handlers, which apply it).
+    bool TintStillHolds() const;
+
     Ref<GameObject> targetObject_; // from content, resolved on creation
     int pointerInside_ = 0; // pointers over it (several fingers may be)
     bool pointerDown_ = false;
+    // What the tint was last worked out from. A copy starts from nothing known.
+    struct TintInputs {
+        bool known = false;
+        bool interactable = false, live = false;
+        const Color* source = nullptr; // the member of `colors` that was used
+        std::uint64_t colourBits[2] = {0, 0}; // the colour it held then, bit for bit
+        const void* target = nullptr;
+        std::uint64_t tints = 0, selections = 0, lives = 0;
+        TintInputs() = default;
+        TintInputs(const TintInputs&) {}
+        TintInputs& operator=(const TintInputs&) {
+            known = false;
+            return *this;
+        }
+    };
+    TintInputs seen_;
 };
 
 } // namespace lb
