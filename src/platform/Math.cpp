@@ -5,6 +5,46 @@
 
 namespace lb {
 
+namespace {
+// fmod(t, length) for t >= 0 and a finite length > 0. Within the first two lengths by at
+// most one subtraction, exact there. Further on from `laps`, the whole lengths in t at the
+// last call: below 2^29 laps, laps * length is exact in double, and t minus it is a
+// multiple of the length's last float digit, so exact too while it stays small; once it
+// lies in [0, length) it is fmod's own (exact) result and fits a float.
+float FmodForward(float t, float length, double& laps) {
+    if (t < length) return t;
+    if (t < 2 * length) return t - length;
+    constexpr double kMostLaps = 1 << 29; // laps * length stays exact in double below this
+    const double td = t, ld = length;
+    double r = td - laps * ld;
+    if (r >= ld && r < 2 * ld && laps + 1 < kMostLaps) {
+        laps += 1;
+        r -= ld;
+    } else if (!(r >= 0 && r < ld)) {
+        const double n = std::floor(td / ld);
+        if (!(n < kMostLaps)) return std::fmod(t, length);
+        laps = n;
+        r = td - n * ld;
+        // The quotient was rounded: the count can be one off either way.
+        if (r < 0) {
+            laps -= 1;
+            r += ld;
+        } else if (r >= ld) {
+            laps += 1;
+            r -= ld;
+        }
+    }
+    return static_cast<float>(r);
+}
+
+} // namespace
+
+float mathf::Fmod(float t, float length, double& laps) {
+    if (!(length > 0) || !std::isfinite(t) || !std::isfinite(length)) return std::fmod(t, length);
+    if (t >= 0) return FmodForward(t, length, laps); // -0 stays -0, as fmod keeps it
+    return -FmodForward(-t, length, laps);           // fmod is odd in t
+}
+
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     const float len = axis.Length();
     if (len <= 0) return Identity();
@@ -15,12 +55,21 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    // A plain spin about z (animated limbs, most 2D turns): the turns about y and x by +0
-    // are exactly the identity, so only the z turn is computed, with the same operations
-    // as the full product (-0 is left to the full path: its turns carry -0 components).
-    if (std::bit_cast<std::uint32_t>(xDeg) == 0 && std::bit_cast<std::uint32_t>(yDeg) == 0)
-        return Identity() * AngleAxis(zDeg, {0, 0, 1});
+    // The turns about y and x by +0 are exactly the identity (-0 is left to the full path:
+    // its turns carry -0 components).
+    if (std::bit_cast<std::uint32_t>(xDeg) == 0 && std::bit_cast<std::uint32_t>(yDeg) == 0) return AboutZ(zDeg);
     return AngleAxis(yDeg, {0, 1, 0}) * AngleAxis(xDeg, {1, 0, 0}) * AngleAxis(zDeg, {0, 0, 1});
+}
+
+Quaternion Quaternion::AboutZ(float zDeg) {
+    // The full product is Identity * (0*s, 0*s, s, c). For finite s and c != 0 its signed
+    // zeros all cancel to +0, z is s (+0 for a zero s) and w is c. Anything else (infinite
+    // or NaN angles) takes the product itself, whose NaNs are not worth reasoning about.
+    const float half = zDeg * kDeg2Rad * 0.5f;
+    const float s = std::sin(half);
+    const float c = std::cos(half);
+    if (std::isfinite(s) && std::isfinite(c) && c != 0) return {0.0f, 0.0f, s == 0 ? 0.0f : s, c};
+    return Identity() * AngleAxis(zDeg, {0, 0, 1});
 }
 
 Vector3 Quaternion::EulerAngles() const {
@@ -44,6 +93,8 @@ float Quaternion::ZAngle() const {
 
 Quaternion Quaternion::Normalized() const {
     const float n = std::sqrt(x * x + y * y + z * z + w * w);
+    // Dividing by exactly 1 changes no bit: the common case of a turn already of unit length.
+    if (n == 1.0f) return *this;
     if (n <= 0) return Identity();
     return {x / n, y / n, z / n, w / n};
 }

@@ -60,6 +60,9 @@ struct Quaternion {
     static constexpr Quaternion Identity() { return {}; }
     static Quaternion AngleAxis(float degrees, Vector3 axis);
     static Quaternion Euler(float xDeg, float yDeg, float zDeg);
+    // Euler(0, 0, zDeg), the same bits, without the general product: a 2D spin (animated
+    // limbs turn this way every frame).
+    static Quaternion AboutZ(float zDeg);
     constexpr Quaternion operator*(Quaternion q) const {
         return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x,
                 w * q.z + x * q.y - y * q.x + z * q.w, w * q.w - x * q.x - y * q.y - z * q.z};
@@ -92,6 +95,10 @@ inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline bool Approximately(float a, float b, float eps = 1e-5f) { return std::fabs(a - b) <= eps; }
+// std::fmod(t, length), the same bits, mostly without its cost: `laps`, kept by the caller
+// from call to call (start it at 0), is the count of whole lengths in t last time, so a
+// time that moves by less than a length is wrapped by a subtraction.
+float Fmod(float t, float length, double& laps);
 // a + b held at the 32-bit limits instead of wrapping: running totals stay the largest
 // (or smallest) value a 32-bit field can keep.
 inline std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {

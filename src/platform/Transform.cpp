@@ -6,12 +6,8 @@
 
 namespace lb {
 
-std::uint64_t Transform::NextStamp() {
-    static std::uint64_t next = 0;
-    return ++next;
-}
-
 std::uint64_t Transform::watchedChanges_ = 0;
+std::uint64_t Transform::lastStamp_ = 0;
 
 void Transform::TouchWorld() {
     // Children are few and shallow for everything that moves; static level art never

@@ -96,7 +96,9 @@ private:
     std::uint64_t worldStamp_ = NextStamp();
     mutable unsigned watchers_ = 0;
     static std::uint64_t watchedChanges_;
-    static std::uint64_t NextStamp();
+    static std::uint64_t lastStamp_;
+    // Inline: a move hands out one per transform below it.
+    static std::uint64_t NextStamp() { return ++lastStamp_; }
 };
 
 } // namespace lb

@@ -6,7 +6,10 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <vector>
 
 using namespace lb;
@@ -91,6 +94,77 @@ TEST(Quaternion, ASpinAboutZAloneIsTheSameTurnAsTheFullProduct) {
                                         Quaternion::AngleAxis(z, {0, 0, 1});
                 EXPECT_EQ(bits(Quaternion::Euler(x, y, z)), bits(full)) << x << " " << y << " " << z;
             }
+}
+
+// The direct z turn is the general product's turn bit for bit, over a sweep of angles and
+// the awkward ones: signed zeros, subnormals, huge and non-finite angles.
+TEST(Quaternion, AboutZIsTheFullProductsTurnBitForBit) {
+    auto bits = [](Quaternion q) {
+        return std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y),
+                                            std::bit_cast<std::uint32_t>(q.z), std::bit_cast<std::uint32_t>(q.w)};
+    };
+    std::vector<float> angles = {0.0f, -0.0f, 1e-45f, -1e-45f, 1e-38f, -1e-38f, 1e-7f, -1e-7f, 90.0f, -90.0f,
+                                 180.0f, -180.0f, 270.0f, 360.0f, -360.0f, 720.0f, 1e6f, -1e6f, 3.4e38f, -3.4e38f,
+                                 std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN()};
+    for (float a = -1000.0f; a <= 1000.0f; a += 0.37f) angles.push_back(a);
+    for (float a = 1.0f; a < 1e30f; a *= 1.7f) {
+        angles.push_back(a);
+        angles.push_back(-a);
+    }
+    for (float a : angles) {
+        const Quaternion full = Quaternion::AngleAxis(0, {0, 1, 0}) * Quaternion::AngleAxis(0, {1, 0, 0}) *
+                                Quaternion::AngleAxis(a, {0, 0, 1});
+        EXPECT_EQ(bits(Quaternion::AboutZ(a)), bits(full)) << a;
+        EXPECT_EQ(bits(Quaternion::Euler(0, 0, a)), bits(full)) << a;
+    }
+}
+
+// Normalising skips the divisions only where they would change nothing.
+TEST(Quaternion, NormalizedIsTheQuotientByItsLengthBitForBit) {
+    std::vector<Quaternion> qs = {{0, 0, 0, 1}, {0, 0, 0, 2}, {0, 0, 0, 0}, {1, 1, 1, 1}, {0, 0, -0.0f, -1}};
+    for (float a = -400.0f; a <= 400.0f; a += 1.3f) {
+        qs.push_back(Quaternion::AboutZ(a));
+        qs.push_back(Quaternion::Euler(a, 0.5f * a, 3));
+        const Quaternion z = Quaternion::AboutZ(a);
+        qs.push_back({z.x, z.y, z.z * 1.0001f, z.w}); // a little off unit length
+    }
+    for (const Quaternion& q : qs) {
+        const float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+        const Quaternion want = n <= 0 ? Quaternion::Identity() : Quaternion{q.x / n, q.y / n, q.z / n, q.w / n};
+        const Quaternion got = q.Normalized();
+        for (auto [g, w] : {std::pair{got.x, want.x}, {got.y, want.y}, {got.z, want.z}, {got.w, want.w}})
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(g), std::bit_cast<std::uint32_t>(w)) << q.x << " " << q.y << " " << q.z << " " << q.w;
+    }
+}
+
+// The kept-hint remainder is fmod's, bit for bit, however time moves: forward in frame
+// steps over many loops, backwards, jumps both ways with a stale hint, and the odd lengths
+// and times fmod itself is left to.
+TEST(MathF, FmodWithAHintIsFmodBitForBit) {
+    auto same = [](float t, float len, double& laps) {
+        const float got = mathf::Fmod(t, len, laps);
+        const float want = std::fmod(t, len);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want)) << t << " mod " << len;
+    };
+    const float lengths[] = {1.0f, 0.5f, 0.6f, 0.7333f, 1.0f / 60.0f, 3e-3f, 2.5f, 1000.0f};
+    for (float len : lengths) {
+        double laps = 0;
+        for (float step : {1.0f / 60.0f, 0.1f, -1.0f / 60.0f, 0.0371f}) {
+            float t = 0;
+            for (int i = 0; i < 4000; ++i, t += step) same(t, len, laps);
+        }
+        // Jumps far ahead and back leave the hint many laps out.
+        for (float t : {0.0f, -0.0f, 5e5f, 3.0f, 1e7f, -2e6f, 0.25f, -7.5f, 16777216.0f, 1e30f, 2.0f * len, len,
+                        -len, -2.0f * len, std::nextafter(len, 0.0f), std::nextafter(2.0f * len, 0.0f)})
+            same(t, len, laps);
+    }
+    double laps = 0;
+    for (float len : {0.0f, -1.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+        for (float t : {0.0f, 2.5f, -2.5f}) same(t, len, laps);
+    for (float t : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) same(t, 1, laps);
+    const float nan = mathf::Fmod(std::numeric_limits<float>::quiet_NaN(), 1, laps);
+    EXPECT_TRUE(std::isnan(nan));
 }
 
 TEST(Transform, FindByPathAndDeep) {

@@ -54,6 +54,11 @@ struct Animator::Impl {
         bool sampled = false;
         std::uint32_t timeBits = 0;
         float value[4] = {0, 0, 0, 0};
+        // The target transform held this value at the last evaluation (nothing was written)
+        // and its change counter read `seen`: while neither the value nor the counter moves,
+        // the same check would find the same, so the binding is skipped whole.
+        bool settled = false;
+        unsigned seen = 0;
     };
     struct ClipBindings {
         std::vector<Binding> tracks;
@@ -71,6 +76,7 @@ struct Animator::Impl {
         float length = 1; // the clip's, 1 without a clip
         bool loop = false;
         float rate = 1; // the state's speed
+        double laps = 0; // whole loops in `time` at the last sample (a hint for wrapping it)
         // The transitions that may leave this state, in the controller's order.
         std::vector<const AnimTransition*> transitions;
     };
@@ -96,7 +102,9 @@ struct Animator::Impl {
     }
 
     AnimatorControllerRef controller;
+    std::uint64_t serial = 0; // the controller's (0 without one: no controller has it)
     std::vector<float> values;
+    std::vector<AnimParamKind> kinds; // [parameter], beside the values
     std::vector<Layer> layers;
     std::vector<ClipBindings> bindings; // [clip]
     std::set<std::string, std::less<>> warned;
@@ -121,11 +129,17 @@ struct Animator::Impl {
         return Slot(a, controller ? controller->FindParameter(name) : -1, name, want, triggerOk);
     }
     float* Slot(const Animator& a, const AnimParam& p, AnimParamKind want, bool triggerOk) {
+        // Game code sets a few of these every frame: a name resolved for this controller
+        // and of the right kind goes straight to its value.
+        if (p.controller_ == serial && p.index_ >= 0) {
+            const AnimParamKind k = kinds[static_cast<size_t>(p.index_)];
+            if (k == want || (triggerOk && k == AnimParamKind::Trigger)) return &values[static_cast<size_t>(p.index_)];
+        }
         return Slot(a, Index(p), p.name_, want, triggerOk);
     }
     // Brings the binding's sample up to clip time t: the key t falls in and, for tracks of
-    // numbers, the interpolated value.
-    static void Resample(Binding& b, float t);
+    // numbers, the interpolated value. True when the value's bits changed.
+    static bool Resample(Binding& b, float t);
 };
 
 namespace {
@@ -153,9 +167,9 @@ bool ExitReached(float prev, float now, float exit, bool loop, bool entered) {
 }
 
 // The clip time to sample: wrapped on loops, held at the ends otherwise.
-float SampleTime(float length, bool loop, float t) {
+float SampleTime(float length, bool loop, float t, double& laps) {
     if (loop) {
-        float w = std::fmod(t, length);
+        float w = mathf::Fmod(t, length, laps);
         if (w < 0) w += length;
         // Landing exactly on the end of a loop shows the last key, not the first.
         if (w == 0 && t > 0) w = length;
@@ -188,14 +202,25 @@ void Sample(const AnimTrack& track, float t, size_t i, float out[4]) {
 
 } // namespace
 
-void Animator::Impl::Resample(Binding& b, float t) {
+bool Animator::Impl::Resample(Binding& b, float t) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(t);
-    if (b.sampled && (b.constant || b.timeBits == bits)) return;
+    if (b.sampled && (b.constant || b.timeBits == bits)) return false;
     const AnimTrack& track = *b.track;
     b.key = KeyAt(track.keys, t, b.key);
-    if (b.property != AnimProperty::Sprite) Sample(track, t, b.key, b.value);
+    bool changed = !b.sampled;
+    if (b.property != AnimProperty::Sprite) {
+        float v[4];
+        Sample(track, t, b.key, v);
+        for (int c = 0; c < 4; ++c) {
+            changed = changed || std::bit_cast<std::uint32_t>(v[c]) != std::bit_cast<std::uint32_t>(b.value[c]);
+            b.value[c] = v[c];
+        }
+    } else {
+        changed = true; // sprites are compared where they are written
+    }
     b.sampled = true;
     b.timeBits = bits;
+    return changed;
 }
 
 Animator::Animator() : impl_(std::make_unique<Impl>()) {}
@@ -229,10 +254,15 @@ void Animator::SetController(AnimatorControllerRef controller) {
     Impl& m = *impl_;
     m.controller = std::move(controller);
     m.values.clear();
+    m.kinds.clear();
     m.layers.clear();
     m.bindings.clear();
+    m.serial = m.controller ? m.controller->serial() : 0;
     if (!m.controller) return;
-    for (const auto& p : m.controller->parameters) m.values.push_back(p.defaultValue);
+    for (const auto& p : m.controller->parameters) {
+        m.values.push_back(p.defaultValue);
+        m.kinds.push_back(p.kind);
+    }
     m.bindings.resize(m.controller->clips.size());
     for (size_t c = 0; c < m.controller->clips.size(); ++c) {
         const auto& tracks = m.controller->clips[c].tracks;
@@ -401,7 +431,7 @@ void Animator::Evaluate(float seconds) {
 
         // Pose of the (possibly new) current state.
         if (!L.clip) continue;
-        const float t = SampleTime(L.length, L.loop, L.time);
+        const float t = SampleTime(L.length, L.loop, L.time, L.laps);
         Impl::ClipBindings& cb = *L.binds;
         if (cb.livesSeen != Object::LivesEnded()) {
             // Something was destroyed since: drop the targets that went with it.
@@ -435,29 +465,32 @@ void Animator::Evaluate(float seconds) {
             }
             Transform* tr = b.target;
             if (!tr) continue;
-            Impl::Resample(b, t);
+            const bool changed = Impl::Resample(b, t);
             const float* v = b.value;
             switch (b.property) {
             case AnimProperty::LocalPosition:
             case AnimProperty::LocalScale: {
+                if (!changed && b.settled && tr->version() == b.seen) break;
                 const Vector3 value{v[0], v[1], v[2]};
-                if (b.property == AnimProperty::LocalPosition) {
-                    if (!Near(tr->localPosition(), value)) tr->SetLocalPosition(value);
-                } else if (!Near(tr->localScale(), value)) {
-                    tr->SetLocalScale(value);
-                }
+                const bool pos = b.property == AnimProperty::LocalPosition;
+                b.settled = Near(pos ? tr->localPosition() : tr->localScale(), value);
+                if (b.settled) b.seen = tr->version();
+                else if (pos) tr->SetLocalPosition(value);
+                else tr->SetLocalScale(value);
                 break;
             }
             case AnimProperty::LocalRotation: {
+                if (!changed && b.settled && tr->version() == b.seen) break;
                 if (!b.hasTurn || b.turnBits != std::bit_cast<std::uint32_t>(v[0])) {
                     b.hasTurn = true;
                     b.turnBits = std::bit_cast<std::uint32_t>(v[0]);
-                    b.turn = Quaternion::Euler(0, 0, v[0]);
+                    b.turn = Quaternion::AboutZ(v[0]);
                 }
                 const Quaternion q = b.turn;
                 const Quaternion old = tr->localRotation();
-                if (!(Near(old.x, q.x) && Near(old.y, q.y) && Near(old.z, q.z) && Near(old.w, q.w)))
-                    tr->SetLocalRotation(q);
+                b.settled = Near(old.x, q.x) && Near(old.y, q.y) && Near(old.z, q.z) && Near(old.w, q.w);
+                if (b.settled) b.seen = tr->version();
+                else tr->SetLocalRotation(q);
                 break;
             }
             case AnimProperty::Sprite:

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 using namespace lb;
@@ -489,6 +490,77 @@ TEST_F(AnimFixture, AHeldOrConstantPoseStillPutsBackWhatGameCodeMoved) {
     Frames(1);
     ExpectNear(arm->localScale(), {2, 3, 1});
 }
+
+// A pose that has settled (its value unchanged, its target untouched) is not checked
+// again; any write to the target by someone else must still be put back at once, and a
+// write to another of the target's values must not make the animator write.
+struct SettledCase {
+    const char* state;
+    bool paused; // held by a zero time scale instead of by the track itself
+    std::function<void(Transform&)> disturb;
+    std::function<void(Transform&)> other; // a value this state does not animate
+};
+
+void PrintTo(const SettledCase& c, std::ostream* os) { *os << c.state << (c.paused ? " paused" : ""); }
+
+class AnimSettled : public AnimFixture, public ::testing::WithParamInterface<SettledCase> {};
+
+TEST_P(AnimSettled, AWriteBySomeoneElseIsPutBack) {
+    const SettledCase& c = GetParam();
+    Use(R"({"clips": {
+              "Hold": {"length": 1, "tracks": [
+                {"path": "Arm", "property": "localPosition", "keys": [{"time": 0, "value": [3, 1]}, {"time": 1, "value": [3, 1]}]}]},
+              "Turn": {"length": 1, "tracks": [{"path": "Arm", "property": "localRotation", "keys": [{"time": 0, "value": 40}]}]},
+              "Grow": {"length": 0.5, "loop": false, "tracks": [
+                {"path": "Arm", "property": "localScale", "keys": [{"time": 0, "value": [1, 1]}, {"time": 0.5, "value": [2, 3]}]}]},
+              "Walk": {"length": 1, "tracks": [
+                {"path": "Arm", "property": "localPosition", "keys": [{"time": 0, "value": [0, 0]}, {"time": 1, "value": [10, 0]}]},
+                {"path": "Arm", "property": "localRotation", "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 90}]}]}},
+            "layers": [{"states": [{"name": "Hold", "clip": "Hold"}, {"name": "Turn", "clip": "Turn"},
+                                   {"name": "Grow", "clip": "Grow"}, {"name": "Walk", "clip": "Walk"}]}]})");
+    anim->Play(c.state);
+    anim->Evaluate(0.7f);
+    if (c.paused) engine.time().SetTimeScale(0);
+    auto frame = [&] {
+        if (c.paused) Frames(1);
+        else anim->Evaluate(0.1f);
+    };
+    auto pose = [&] { return std::tuple{arm->localPosition(), arm->localRotation(), arm->localScale()}; };
+    for (int i = 0; i < 3; ++i) frame();
+    const auto settled = pose();
+    for (int round = 0; round < 2; ++round) {
+        c.disturb(*arm);
+        ASSERT_NE(pose(), settled);
+        frame();
+        EXPECT_EQ(pose(), settled) << "round " << round;
+        frame();
+        EXPECT_EQ(pose(), settled) << "round " << round;
+    }
+    c.other(*arm);
+    const auto moved = pose();
+    const unsigned version = arm->version();
+    frame();
+    frame();
+    EXPECT_EQ(pose(), moved);
+    EXPECT_EQ(arm->version(), version);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnimSamples, AnimSettled,
+    ::testing::Values(
+        SettledCase{"Hold", false, [](Transform& t) { t.SetLocalPosition({7, 7, 0}); },
+                    [](Transform& t) { t.SetLocalRotation(Quaternion::AboutZ(10)); }},
+        SettledCase{"Turn", false, [](Transform& t) { t.SetLocalRotation(Quaternion::Identity()); },
+                    [](Transform& t) { t.SetLocalPosition({-1, 2, 0}); }},
+        SettledCase{"Grow", false, [](Transform& t) { t.SetLocalScale({1, 1, 1}); },
+                    [](Transform& t) { t.SetLocalPosition({-1, 2, 0}); }},
+        SettledCase{"Walk", true, [](Transform& t) { t.SetLocalPosition({0, 0, 0}); },
+                    [](Transform& t) { t.SetLocalScale({4, 4, 1}); }},
+        SettledCase{"Walk", true, [](Transform& t) { t.SetLocalRotation(Quaternion::AboutZ(-5)); },
+                    [](Transform& t) { t.SetLocalScale({4, 4, 1}); }}),
+    [](const ::testing::TestParamInfo<SettledCase>& info) {
+        return std::string(info.param.state) + (info.param.paused ? "Paused" : "") + std::to_string(info.index);
+    });
 
 // Three clips over the same targets: a bool switches idle and run, a trigger reaches hurt
 // from any state, another trigger leaves it. No exit times, so a fresh animator put in the
