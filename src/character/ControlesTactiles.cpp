@@ -5,6 +5,7 @@
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Input.hpp"
+#include "platform/Preferences.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
@@ -35,7 +36,7 @@ void ControlesTactiles::Start() {
 void ControlesTactiles::Update() {
     const App& app = Engine::Current().app();
     if (cambiosVistos_ != DisenoTactil::cambios() || pantallaVista_ != app.displayChanges()) AplicarDiseno();
-    switch (Opciones::ControlesTactiles()) {
+    switch (Modo()) {
     case ModoTactil::Siempre: visibles_ = true; break;
     case ModoTactil::Nunca: visibles_ = false; break;
     case ModoTactil::Auto:
@@ -48,6 +49,15 @@ void ControlesTactiles::Update() {
         break;
     }
     if (canvas_) canvas_->drawn = visibles_;
+}
+
+ModoTactil ControlesTactiles::Modo() {
+    if (!modoLeido_ || prefsVistas_ != Preferences::changes()) {
+        prefsVistas_ = Preferences::changes();
+        modo_ = Opciones::ControlesTactiles();
+        modoLeido_ = true;
+    }
+    return modo_;
 }
 
 void ControlesTactiles::AplicarDiseno() {

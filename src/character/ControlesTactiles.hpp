@@ -10,9 +10,11 @@
 // fixed-size pieces inside it (the joystick's knob, the jump hint's ring) grow with it. A
 // layout changed while the level runs (the options opened from the pause) applies at once.
 #include "character/DisenoTactil.hpp"
+#include "menus/Opciones.hpp"
 #include "platform/Behaviour.hpp"
 #include "platform/Object.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace lb {
@@ -41,12 +43,17 @@ private:
         std::vector<Medida> interiores; // point-anchored pieces inside, sized with the control
     };
     void AplicarDiseno();
+    ModoTactil Modo();
 
     Canvas* canvas_ = nullptr;
     bool visibles_ = false;
     DisenoTactil diseno_ = DisenoTactil::PorDefecto();
     Control controles_[kPiezasTactiles];
     unsigned cambiosVistos_ = 0, pantallaVista_ = 0;
+    // The option, read again only after the preferences change.
+    ModoTactil modo_ = ModoTactil::Auto;
+    bool modoLeido_ = false;
+    std::uint64_t prefsVistas_ = 0;
 };
 
 } // namespace lb

@@ -66,30 +66,34 @@ float Personaje::StepPush() const {
 
 void Personaje::FixedUpdate() {
     if (ctlSuelo) dobleSalto = false; // landing gives the air jump back
-    if (rigid2d && animator) {
-        const Vector2 v = rigid2d->velocity();
-        animator->SetFloat(velocidadX_, std::fabs(v.x));
-        animator->SetFloat(velocidadY_, v.y);
+    Rigidbody2D* rb = rigid2d.get();
+    if (!rb) return;
+    // Read once: feeding the animator does not touch the body.
+    const Vector2 v = rb->velocity();
+    if (Animator* anim = animator.get()) {
+        anim->SetFloat(velocidadX_, std::fabs(v.x));
+        anim->SetFloat(velocidadY_, v.y);
     }
-    ControlVelocidad();
-    if (!rigid2d) return;
+    ControlVelocidad(*rb, v);
     // The pushes act during the step that follows, after the cap, as they always did.
     if (Held()) {
-        rigid2d->SetVelocity({0, 0});
-        rigid2d->AddForce(transform().up().xy() * (-fuerzaSujecion * StepPush()));
+        rb->SetVelocity({0, 0});
+        rb->AddForce(transform().up().xy() * (-fuerzaSujecion * StepPush()));
     } else {
-        rigid2d->AddForce(runForce_ * StepPush());
+        rb->AddForce(runForce_ * StepPush());
     }
 }
 
 void Personaje::ControlVelocidad() {
-    if (!rigid2d) return;
-    Vector2 v = rigid2d->velocity();
+    if (Rigidbody2D* rb = rigid2d.get()) ControlVelocidad(*rb, rb->velocity());
+}
+
+void Personaje::ControlVelocidad(Rigidbody2D& rb, Vector2 v) {
     if (v.x > velocidadMax) v.x = velocidadMax;
     if (v.x < -velocidadMax) v.x = -velocidadMax;
     if (!derecha && !izquierda) v.x = 0;
     if (levelManager && !levelManager->vivo) v = {0, 0};
-    rigid2d->SetVelocity(v);
+    rb.SetVelocity(v);
 }
 
 void Personaje::DetectKeys() {

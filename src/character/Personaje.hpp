@@ -86,6 +86,7 @@ private:
     float Axis() const;
     bool Held() const;
     float StepPush() const;
+    void ControlVelocidad(Rigidbody2D& rb, Vector2 v);
 
     // The run push chosen by the last frame update; it acts in every physics step until
     // the next frame update changes it, so it does not pile up with the frame rate or while

@@ -18,12 +18,14 @@ bool Toca(const RaycastHit2D& hit, const char* tag) { return hit.collider && hit
 // cast goes on below it. Ground still hides the hero.
 RaycastHit2D LineaSinCabeza(Vector2 from, Vector2 to, int mask) {
     RaycastHit2D hit = Physics2D::Linecast(from, to, mask);
-    for (int guard = 0; guard < 4 && Toca(hit, "Cabeza"); ++guard) {
+    // Each hit's tag is read once; four casts past heads at most.
+    for (int guard = 0; Toca(hit, "Cabeza"); ++guard) {
+        if (guard == 4) return {};
         const float below = hit.collider->bounds().min.y - 0.001f;
         if (below <= to.y) return {};
         hit = Physics2D::Linecast(Vector2{from.x, below}, to, mask);
     }
-    return Toca(hit, "Cabeza") ? RaycastHit2D{} : hit;
+    return hit;
 }
 
 } // namespace

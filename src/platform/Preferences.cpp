@@ -10,6 +10,7 @@ namespace lb {
 
 void Preferences::Open(std::string path) {
     path_ = std::move(path);
+    ++changes_;
     ints_.clear();
     strings_.clear();
     const std::optional<std::string> text = ReadTextFile(path_);
@@ -44,18 +45,21 @@ bool Preferences::HasKey(std::string_view key) const { return ints_.find(key) !=
 void Preferences::SetInt(const std::string& key, int v) {
     strings_.erase(key);
     ints_[key] = v;
+    ++changes_;
     Save();
 }
 
 void Preferences::SetString(const std::string& key, const std::string& v) {
     ints_.erase(key);
     strings_[key] = v;
+    ++changes_;
     Save();
 }
 
 void Preferences::DeleteKey(const std::string& key) {
     ints_.erase(key);
     strings_.erase(key);
+    ++changes_;
     Save();
 }
 

@@ -4,11 +4,14 @@
 #include "content_levels/LevelRun.hpp"
 #include "level/LevelFixture.hpp"
 #include "menus/Opciones.hpp"
+#include "platform/App.hpp"
 #include "platform/Input.hpp"
+#include "platform/Preferences.hpp"
 #include "platform/ui/Canvas.hpp"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -69,6 +72,39 @@ TEST_F(TouchControlsShow, TheOptionsCanKeepThemShownOrHidden) {
     Opciones::SetControlesTactiles(ModoTactil::Auto);
     f.Frames(1);
     EXPECT_TRUE(canvas->drawn); // the last device was a finger
+}
+
+// The option is kept between preference changes: it must follow every way they change.
+TEST_F(TouchControlsShow, TheOptionFollowsEveryWayThePreferencesChange) {
+    Preferences& prefs = f.engine.app().prefs();
+    const fs::path file = fs::temp_directory_path() / ("lastbar-touch-prefs-" + std::to_string(::getpid()) + ".json");
+    in().QueuePhysicalKey(Key::Space, true); // the last device is the keyboard: auto hides
+    f.Frames(1);
+    ASSERT_FALSE(canvas->drawn);
+
+    auto Opened = [&](const char* text) {
+        std::ofstream(file) << text;
+        prefs.Open(file.string());
+    };
+    struct Paso {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+    };
+    const Paso pasos[] = {
+        {"set to always", [&] { prefs.SetInt(Opciones::kPrefControlesTactiles, 1); }, true},
+        {"replaced by a string: auto", [&] { prefs.SetString(Opciones::kPrefControlesTactiles, "x"); }, false},
+        {"set to always again", [&] { prefs.SetInt(Opciones::kPrefControlesTactiles, 1); }, true},
+        {"deleted: auto", [&] { prefs.DeleteKey(Opciones::kPrefControlesTactiles); }, false},
+        {"opened from a file saying always", [&] { Opened(R"({"ControlesTactiles": 1})"); }, true},
+        {"opened from a file saying never", [&] { Opened(R"({"ControlesTactiles": 2})"); }, false},
+    };
+    for (const Paso& p : pasos) {
+        p.change();
+        f.Frames(1);
+        EXPECT_EQ(canvas->drawn, p.drawn) << p.what;
+    }
+    fs::remove(file);
 }
 
 } // namespace
