@@ -41,6 +41,10 @@ void Behaviour::OnBeginDrag(const PointerEvent&) { PointerEventUnhandled() = tru
 void Behaviour::OnDrag(const PointerEvent&) { PointerEventUnhandled() = true; }
 void Behaviour::OnEndDrag(const PointerEvent&) { PointerEventUnhandled() = true; }
 
+const Behaviour::HookCalls Behaviour::kVirtualHookCalls = {
+    {[](Behaviour& b) { b.FixedUpdate(); }, [](Behaviour& b) { b.Update(); }, [](Behaviour& b) { b.LateUpdate(); }},
+    0};
+
 bool Behaviour::startsPending_ = false;
 unsigned Behaviour::idleFound_[3] = {0, 0, 0};
 unsigned Behaviour::liveChanges_ = 0;

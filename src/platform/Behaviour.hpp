@@ -78,8 +78,19 @@ public:
     template <class T> static void NoteType(T& made) {
         if constexpr (std::is_base_of_v<Behaviour, T>) {
             if constexpr (kReactsToVisibility<T>) made.MarkReactsToVisibility();
+            made.hookCalls_ = &kHookCallsOf<T>;
+            made.idle_ |= kHookCallsOf<T>.lacks;
         }
     }
+    // How the engine calls the per-frame hooks (0 FixedUpdate, 1 Update, 2 LateUpdate) of a
+    // component, and which of them its type lacks. For a type known where the component is
+    // made, each call goes straight to the type's own override: the frame loop reaches it
+    // from its hook list alone, without first loading the component's virtual table.
+    struct HookCalls {
+        void (*call[3])(Behaviour&);
+        unsigned char lacks; // idle bits of the hooks the type does not override
+    };
+    const HookCalls& hookCalls() const { return *hookCalls_; }
     // Changes whenever a reacting component is made, marked or destroyed.
     static unsigned visibilityReactorChanges() { return reactorChanges_; }
     // For components made where their type is not known: marks this one as reacting.
@@ -148,6 +159,29 @@ private:
     }
     // Counts hooks found idle per hook, so the scenes' hook lists know when to drop them.
     static unsigned idleFound_[3];
+    // Calls through the virtual table: for components whose type was not noted.
+    static const HookCalls kVirtualHookCalls;
+    template <class T> static constexpr bool kLacksHook(int hook) {
+        if (hook == 0) return std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
+        if (hook == 1) return std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+        return std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+    }
+    // A qualified call: T is the exact type of the components it is recorded on.
+    template <class T, int kHook> static void CallOwn(Behaviour& b) {
+        if constexpr (kHook == 0) static_cast<T&>(b).T::FixedUpdate();
+        else if constexpr (kHook == 1) static_cast<T&>(b).T::Update();
+        else static_cast<T&>(b).T::LateUpdate();
+    }
+    template <class T, int kHook> static constexpr void (*OwnCall())(Behaviour&) {
+        if constexpr (kLacksHook<T>(kHook)) return nullptr;
+        else return &CallOwn<T, kHook>;
+    }
+    template <class T>
+    static constexpr HookCalls kHookCallsOf = {
+        {OwnCall<T, 0>(), OwnCall<T, 1>(), OwnCall<T, 2>()},
+        static_cast<unsigned char>((kLacksHook<T>(0) ? kIdleFixedUpdate : 0) | (kLacksHook<T>(1) ? kIdleUpdate : 0) |
+                                   (kLacksHook<T>(2) ? kIdleLateUpdate : 0))};
+    const HookCalls* hookCalls_ = &kVirtualHookCalls;
     // Rank in the scene's behaviours(): grows with each entry, so it orders the hook lists.
     std::uint64_t order_ = 0;
     // Counts changes of live_ on any behaviour: the lists are built from who is live.

@@ -27,9 +27,7 @@ Engine::Engine() : app_(std::make_unique<App>()), runId_(++g_runs) {
     for (void (*reset)() : NewRunResets()) reset();
     previous_ = g_current;
     g_current = this;
-    auto physics = std::make_unique<PhysicsWorld>();
-    physics_ = physics.get();
-    systems_.push_back(std::move(physics));
+    physics_ = &AddSystem(std::make_unique<PhysicsWorld>());
 }
 
 Engine::~Engine() {
@@ -37,6 +35,7 @@ Engine::~Engine() {
     scenes_.Shutdown();
     routines_.Clear();
     tearingDown_ = true;
+    for (auto& list : systemHooks_) list.clear();
     systems_.clear();
     g_current = previous_;
 }
@@ -48,9 +47,17 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
-EngineSystem& Engine::AddSystem(std::unique_ptr<EngineSystem> s) {
+const Engine::SystemCalls Engine::kVirtualSystemCalls = {{
+    [](EngineSystem& s, float dt) { s.FixedStep(dt); },
+    [](EngineSystem& s, float) { s.BeforeUpdate(); },
+    [](EngineSystem& s, float) { s.AfterLateUpdate(); },
+    [](EngineSystem& s, float) { s.Present(); },
+}};
+
+void Engine::AddSystem(std::unique_ptr<EngineSystem> s, const SystemCalls& calls) {
+    for (int h = 0; h < 4; ++h)
+        if (calls.call[h]) systemHooks_[h].push_back({calls.call[h], s.get()});
     systems_.push_back(std::move(s));
-    return *systems_.back();
 }
 
 void Engine::SceneUnloading(Scene& s) {
@@ -108,7 +115,7 @@ template <int kHook> void Engine::RunHook() {
             const Scene::HookEntry entry = list[e];
             // The behaviours lie apart in memory: start loading the next ones' while this runs.
             if (e + 2 < count) __builtin_prefetch(list[e + 2].behaviour);
-            CallHook<kHook>(*entry.behaviour);
+            entry.call(*entry.behaviour);
             if (s->behavioursRemoved() == removed && Behaviour::liveChanges_ == live) [[likely]]
                 continue;
             for (std::size_t i = s->IndexAtPassStart(entry.order) + 1; i < n && i < all.size(); ++i) {
@@ -152,12 +159,12 @@ void Engine::Frame(float unscaledDelta) {
         time_.fixedTime_ += time_.fixedDeltaTime_;
         time_.inFixedStep_ = true;
         RunHook<0>();
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(time_.fixedDeltaTime_);
+        RunSystems(0, time_.fixedDeltaTime_);
         time_.inFixedStep_ = false;
         RunPendingStarts();
     }
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeUpdate();
+    RunSystems(1, 0);
     RunPendingStarts();
     RunHook<1>();
 
@@ -165,8 +172,8 @@ void Engine::Frame(float unscaledDelta) {
 
     RunHook<2>();
     const Clock::time_point updated = measureCost_ ? Clock::now() : Clock::time_point{};
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Present();
+    RunSystems(2, 0);
+    RunSystems(3, 0);
     if (measureCost_) {
         const auto drawn = Clock::now();
         cost_.updateMs = std::chrono::duration<double, std::milli>(updated - start).count();

@@ -12,6 +12,7 @@
 //  5. every LateUpdate, then visibility changes and rendering;
 //  6. routines waiting for the end of the frame;
 //  7. destroyed objects are removed and a requested scene load replaces the scene.
+#include "platform/EngineSystem.hpp"
 #include "platform/Input.hpp"
 #include "platform/NotificationCenter.hpp"
 #include "platform/RoutineScheduler.hpp"
@@ -22,11 +23,12 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace lb {
 
-class EngineSystem;
 class PhysicsWorld;
 class Scene;
 class App;
@@ -58,8 +60,15 @@ public:
     // first, so a run made after another in one process starts as in a process of its own.
     static void OnNewRun(void (*reset)());
 
-    // Systems run in the order added; the physics world is always first.
-    EngineSystem& AddSystem(std::unique_ptr<EngineSystem> s);
+    // Systems run in the order added; the physics world is always first. Each moment of
+    // the frame calls only the systems whose type overrides its hook, straight to the
+    // override when the system is exactly of type T.
+    template <class T> T& AddSystem(std::unique_ptr<T> s) {
+        T& added = *s;
+        const SystemCalls& calls = typeid(added) == typeid(T) ? kSystemCallsOf<T> : kVirtualSystemCalls;
+        AddSystem(std::unique_ptr<EngineSystem>(std::move(s)), calls);
+        return added;
+    }
     // The first system of that type. Systems are only ever added while the engine lives, so
     // a system found stays the answer: it is remembered per type and engine run.
     template <class T> T* FindSystem() const {
@@ -98,6 +107,44 @@ public:
     void SceneLoaded(Scene& s);
 
 private:
+    // A system's hooks: 0 FixedStep, 1 BeforeUpdate, 2 AfterLateUpdate, 3 Present (null
+    // where its type keeps the default, which does nothing).
+    using SystemCall = void (*)(EngineSystem&, float);
+    struct SystemCalls {
+        SystemCall call[4];
+    };
+    template <class T, int kHook> static void CallSystem(EngineSystem& s, float dt) {
+        if constexpr (kHook == 0) static_cast<T&>(s).T::FixedStep(dt);
+        else if constexpr (kHook == 1) static_cast<T&>(s).T::BeforeUpdate();
+        else if constexpr (kHook == 2) static_cast<T&>(s).T::AfterLateUpdate();
+        else static_cast<T&>(s).T::Present();
+    }
+    template <class T> static constexpr bool kSystemLacks(int hook) {
+        if (hook == 0) return std::is_same_v<decltype(&T::FixedStep), void (EngineSystem::*)(float)>;
+        if (hook == 1) return std::is_same_v<decltype(&T::BeforeUpdate), void (EngineSystem::*)()>;
+        if (hook == 2) return std::is_same_v<decltype(&T::AfterLateUpdate), void (EngineSystem::*)()>;
+        return std::is_same_v<decltype(&T::Present), void (EngineSystem::*)()>;
+    }
+    template <class T, int kHook> static constexpr SystemCall OwnSystemCall() {
+        if constexpr (kSystemLacks<T>(kHook)) return nullptr;
+        else return &CallSystem<T, kHook>;
+    }
+    template <class T>
+    static constexpr SystemCalls kSystemCallsOf = {
+        {OwnSystemCall<T, 0>(), OwnSystemCall<T, 1>(), OwnSystemCall<T, 2>(), OwnSystemCall<T, 3>()}};
+    static const SystemCalls kVirtualSystemCalls;
+    void AddSystem(std::unique_ptr<EngineSystem> s, const SystemCalls& calls);
+    struct SystemHook {
+        SystemCall call;
+        EngineSystem* system;
+    };
+    // Index loops: a system added during a hook runs in that same loop, as it is the last.
+    void RunSystems(int hook, float dt) {
+        const std::vector<SystemHook>& list = systemHooks_[hook];
+        for (std::size_t i = 0; i < list.size(); ++i) list[i].call(*list[i].system, dt);
+    }
+    std::vector<SystemHook> systemHooks_[4];
+
     void ForEachBehaviour(void (*fn)(Behaviour&), unsigned char skipIdle = 0);
     // One of the per-frame hooks (0 FixedUpdate, 1 Update, 2 LateUpdate) over each scene's
     // list of the live behaviours that may have it (see Scene::BeginHookPass).

@@ -60,9 +60,10 @@ void Scene::HookLiveChanged(Behaviour& b) {
     for (int h = 0; h < 3; ++h) {
         if (b.idle_ & Behaviour::HookIdleBit(h)) continue;
         auto& list = hooks_[h];
+        const HookEntry entry{&b, b.hookCalls_->call[h], b.order_};
         // Mostly a new behaviour, the last of the scene: the insertion is at the end.
-        if (list.empty() || list.back().order < b.order_) list.push_back({&b, b.order_});
-        else list.insert(HookFind(list, b.order_), {&b, b.order_});
+        if (list.empty() || list.back().order < b.order_) list.push_back(entry);
+        else list.insert(HookFind(list, b.order_), entry);
     }
 }
 

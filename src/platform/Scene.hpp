@@ -98,7 +98,8 @@ public:
     // as behaviours change liveness, so a frame walks only who may have work there.
     struct HookEntry {
         Behaviour* behaviour;
-        std::uint64_t order; // the behaviour's rank in behaviours()
+        void (*call)(Behaviour&); // its hook (Behaviour::hookCalls)
+        std::uint64_t order;      // the behaviour's rank in behaviours()
     };
     // Drops the entries found idle since the last pass and starts a pass over hook `hook`.
     const std::vector<HookEntry>& BeginHookPass(int hook);

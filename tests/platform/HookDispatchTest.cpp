@@ -237,3 +237,126 @@ TEST(HookDispatch, ADestructionAtOnceInAHookKeepsTheWalkInPlace) {
         EXPECT_EQ(log, after);
     }
 }
+
+namespace {
+
+// Behaviours of a small hierarchy, each hook saying whose override ran.
+struct Logged : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    void Say(const char* what) { log->push_back(what); }
+};
+struct UpdatesOnly : Logged {
+    void Update() override { Say("UpdatesOnly.Update"); }
+};
+// Inherits the Update above and adds its own late update.
+struct AlsoLate : UpdatesOnly {
+    void LateUpdate() override { Say("AlsoLate.LateUpdate"); }
+};
+// Replaces the inherited Update.
+struct OwnUpdate : UpdatesOnly {
+    void Update() override { Say("OwnUpdate.Update"); }
+    void FixedUpdate() override { Say("OwnUpdate.FixedUpdate"); }
+};
+struct Silent : Logged {};
+
+} // namespace
+
+// Each behaviour gets exactly the hooks its type overrides, through the most derived
+// override, however it was made: by type, or attached where its type is not known.
+TEST(HookDispatch, EachHookReachesTheMostDerivedOverride) {
+    struct Case {
+        const char* name;
+        std::function<Behaviour*(GameObject&)> make;
+        std::vector<std::string> frame; // one frame with one fixed step
+    };
+    const auto attached = [](std::unique_ptr<Logged> b) {
+        return [b = std::shared_ptr<std::unique_ptr<Logged>>(new std::unique_ptr<Logged>(std::move(b)))](GameObject& g) {
+            return static_cast<Behaviour*>(g.Attach(std::move(*b)));
+        };
+    };
+    const std::vector<Case> cases = {
+        {"own type", [](GameObject& g) -> Behaviour* { return g.AddComponent<UpdatesOnly>(); }, {"UpdatesOnly.Update"}},
+        {"inherited update", [](GameObject& g) -> Behaviour* { return g.AddComponent<AlsoLate>(); },
+         {"UpdatesOnly.Update", "AlsoLate.LateUpdate"}},
+        {"replaced update", [](GameObject& g) -> Behaviour* { return g.AddComponent<OwnUpdate>(); },
+         {"OwnUpdate.FixedUpdate", "OwnUpdate.Update"}},
+        {"no hooks", [](GameObject& g) -> Behaviour* { return g.AddComponent<Silent>(); }, {}},
+        {"attached, type unknown", attached(std::make_unique<OwnUpdate>()), {"OwnUpdate.FixedUpdate", "OwnUpdate.Update"}},
+        {"attached, inherited", attached(std::make_unique<AlsoLate>()), {"UpdatesOnly.Update", "AlsoLate.LateUpdate"}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Engine engine;
+        Scene& scene = engine.scenes().NewEmptyScene();
+        std::vector<std::string> log;
+        GameObject* g = scene.CreateObject("o");
+        auto* b = static_cast<Logged*>(tc.make(*g));
+        b->log = &log;
+        const float step = engine.time().fixedDeltaTime();
+        for (int f = 0; f < 3; ++f) {
+            log.clear();
+            engine.Frame(step);
+            EXPECT_EQ(log, tc.frame) << "frame " << f;
+        }
+        // Off and on again: the same hooks come back, in the same order.
+        b->SetEnabled(false);
+        log.clear();
+        engine.Frame(step);
+        EXPECT_TRUE(log.empty());
+        b->SetEnabled(true);
+        engine.Frame(step);
+        EXPECT_EQ(log, tc.frame);
+    }
+}
+
+namespace {
+
+struct SystemLog {
+    std::vector<std::string> lines;
+};
+struct StepsOnly : EngineSystem {
+    SystemLog* log;
+    explicit StepsOnly(SystemLog* l) : log(l) {}
+    void FixedStep(float dt) override { log->lines.push_back("steps " + std::to_string(static_cast<int>(dt * 1000))); }
+};
+struct Draws : EngineSystem {
+    SystemLog* log;
+    std::function<void()> onBefore;
+    explicit Draws(SystemLog* l) : log(l) {}
+    void BeforeUpdate() override {
+        log->lines.push_back("draws before");
+        if (onBefore) std::exchange(onBefore, nullptr)();
+    }
+    void AfterLateUpdate() override { log->lines.push_back("draws after"); }
+    void Present() override { log->lines.push_back("draws present"); }
+};
+// Known to the engine only as a plain system: its overrides must still run.
+struct DrawsMore : Draws {
+    using Draws::Draws;
+    void Present() override { log->lines.push_back("more present"); }
+};
+
+} // namespace
+
+// Systems run at each moment in the order they were added, those that keep a default left
+// out; one added during a hook runs in that same moment, as the last.
+TEST(HookDispatch, SystemsRunTheirOwnHooksInTheOrderAdded) {
+    Engine engine;
+    engine.scenes().NewEmptyScene();
+    SystemLog log;
+    auto& draws = engine.AddSystem(std::make_unique<Draws>(&log));
+    engine.AddSystem(std::make_unique<StepsOnly>(&log));
+    engine.AddSystem(std::unique_ptr<EngineSystem>(std::make_unique<DrawsMore>(&log)));
+    draws.onBefore = [&] { engine.AddSystem(std::make_unique<Draws>(&log)); };
+    engine.Frame(engine.time().fixedDeltaTime());
+    const std::vector<std::string> first = {"steps 20",    "draws before", "draws before", "draws before",
+                                            "draws after", "draws after",  "draws after",  "draws present",
+                                            "more present", "draws present"};
+    EXPECT_EQ(log.lines, first);
+    log.lines.clear();
+    engine.Frame(0); // no fixed step in this one
+    const std::vector<std::string> second = {"draws before", "draws before", "draws before", "draws after",
+                                             "draws after",  "draws after",  "draws present", "more present",
+                                             "draws present"};
+    EXPECT_EQ(log.lines, second);
+}
