@@ -32,7 +32,17 @@ void Input::QueuePhysicalKey(Key physical, bool down) {
     const int n = bindings_.Translate(physical, keys);
     for (int i = 0; i < n; ++i) QueueKey(keys[i], down);
 }
-void Input::QueueText(std::string utf8) { queuedText_ += utf8; }
+// Room for a busy frame's events from the start, so that the first key press or tap of a
+// run queues them without allocating.
+Input::Input() {
+    queuedKeys_.reserve(32);
+    queuedPointers_.reserve(16);
+    pointers_.reserve(16);
+    queuedText_.reserve(64);
+    text_.reserve(64);
+}
+
+void Input::QueueText(std::string_view utf8) { queuedText_ += utf8; }
 void Input::QueuePointer(PointerInput p) {
     queuedPointers_.push_back(p);
     if (p.phase == PointerPhase::Press) queuedDevice_ = InputDevice::Pointer;

@@ -42,6 +42,8 @@ struct InputEvent {
 
 class Input {
 public:
+    Input();
+
     // ---- Queued by backends; applied at the next BeginFrame ----
     void QueueKey(Key k, bool down);
     // A key as the keyboard or a script presses it: queued as the game keys it stands for
@@ -51,7 +53,7 @@ public:
     // screen waits for one to bind it).
     void NotePhysicalKey(Key physical) { queuedPhysical_ = physical; }
     void NotePadButton(PadButton b) { queuedButton_ = b; }
-    void QueueText(std::string utf8);
+    void QueueText(std::string_view utf8);
     void QueuePointer(PointerInput p);
     // Sets the joystick's axis as if a finger held it there (the input script's "axis").
     void QueueAxis(float value);

@@ -11,7 +11,9 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <limits>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace lb {
@@ -27,42 +29,66 @@ bool Near(Vector3 a, Vector3 b) { return Near(a.x, b.x) && Near(a.y, b.y) && Nea
 
 struct Animator::Impl {
     // Where one clip track writes; resolved on first use.
+    // Where one clip track writes; resolved on first use. What every evaluation reads is
+    // here, together; the handles, read only after a destruction somewhere, are apart.
     struct Binding {
-        // Its track and what each evaluation reads of it, copied here so that a held or
-        // constant track is played from the binding alone.
         const AnimTrack* track = nullptr;
+        Transform* target = nullptr;
+        Component* owner = nullptr; // the drawing component of a sprite or colour track
+        SpriteRef* sprite = nullptr; // its slots (null when it has none)
+        Color* color = nullptr;
         AnimProperty property = AnimProperty::LocalPosition;
         bool constant = false;
         bool rgba = false;
         bool resolved = false;
-        // The handles tell when a target is gone; while none has gone anywhere since the
-        // list was last checked (Object::LivesEnded), the raw pointers are used as they are.
-        Ref<Transform> transform;
-        Ref<Component> graphicOwner;
-        Transform* target = nullptr;
-        Component* owner = nullptr;
-        AnimGraphic graphic;
-        // The turn last made from a rotation track's angle: a held angle is not turned
-        // into a quaternion again every frame.
-        bool hasTurn = false;
-        std::uint32_t turnBits = 0; // the angle's bits: -0 and 0 make different turns
-        Quaternion turn;
-        // The last sample: the key it fell in (time mostly moves forward, so the next
-        // search starts there), the clip time it was taken at and its value. A constant
-        // track or an unchanged time (held past the end, paused) is not sampled again.
-        size_t key = 0;
         bool sampled = false;
-        std::uint32_t timeBits = 0;
-        float value[4] = {0, 0, 0, 0};
         // The target transform held this value at the last evaluation (nothing was written)
         // and its change counter read `seen`: while neither the value nor the counter moves,
         // the same check would find the same, so the binding is skipped whole.
         bool settled = false;
+        bool hasTurn = false;
+        bool lastKey = false; // the segment below is the last key, held
         unsigned seen = 0;
+        // The turn last made from a rotation track's angle: a held angle is not turned
+        // into a quaternion again every frame.
+        std::uint32_t turnBits = 0; // the angle's bits: -0 and 0 make different turns
+        // The clip time of the last sample: a constant track or an unchanged time (held past
+        // the end, paused) is not sampled again.
+        std::uint32_t timeBits = 0;
+        // The key segment the last sample fell in, copied from the track: while the time
+        // stays in [segFrom, segTo) its key is `key` and the track is not read at all.
+        float segFrom = 1, segTo = 0; // empty until the first sample
+        float keyTime = 0, span = 0;
+        size_t key = 0;
+        const SpriteRef* frame = nullptr; // the key's sprite
+        float base[4] = {0, 0, 0, 0};  // the key's value
+        float delta[4] = {0, 0, 0, 0}; // the next key's minus it
+        float value[4] = {0, 0, 0, 0}; // the last sample
+        Quaternion turn;
+    };
+    // The handles tell when a target is gone; while none has gone anywhere since the list
+    // was last checked (Object::LivesEnded), the raw pointers are used as they are.
+    struct Handles {
+        Ref<Transform> transform;
+        Ref<Component> graphicOwner;
     };
     struct ClipBindings {
         std::vector<Binding> tracks;
+        std::vector<Handles> handles; // [track]
         std::uint64_t livesSeen = 0;
+    };
+    // A transition as an evaluation checks it: every state's list of those that may leave
+    // it, and their conditions, lie in two flat arrays made once per controller, so the
+    // checks read a few small entries in a row instead of the controller's nested lists.
+    struct Leave {
+        int to = 0;
+        float exitTime = 1;
+        bool hasExitTime = false;
+        std::uint32_t firstCondition = 0, conditionCount = 0;
+    };
+    struct Condition {
+        AnimCondition c;
+        bool trigger = false; // its parameter is a trigger, spent when the transition fires
     };
     // A layer keeps what its current state plays at hand, so an evaluation goes straight
     // to it instead of through the controller's lists.
@@ -78,7 +104,8 @@ struct Animator::Impl {
         float rate = 1; // the state's speed
         double laps = 0; // whole loops in `time` at the last sample (a hint for wrapping it)
         // The transitions that may leave this state, in the controller's order.
-        std::vector<const AnimTransition*> transitions;
+        const Leave* leavesBegin = nullptr;
+        const Leave* leavesEnd = nullptr;
     };
     // Enters `state` of layer `li` from its start.
     void Enter(size_t li, int state) {
@@ -93,9 +120,9 @@ struct Animator::Impl {
         L.length = L.clip ? L.clip->length : 1.0f;
         L.loop = L.clip ? L.clip->loop : false;
         L.rate = L.st->speed;
-        L.transitions.clear();
-        for (const AnimTransition& t : controller->layers[li].transitions)
-            if (Leaves(t, state)) L.transitions.push_back(&t);
+        const auto [first, last] = leaveRanges[li][static_cast<size_t>(state)];
+        L.leavesBegin = leaves.data() + first;
+        L.leavesEnd = leaves.data() + last;
     }
     static bool Leaves(const AnimTransition& t, int state) {
         return t.from == state || (t.from == AnimTransition::kAnyState && (t.to != state || t.canTransitionToSelf));
@@ -107,6 +134,9 @@ struct Animator::Impl {
     std::vector<AnimParamKind> kinds; // [parameter], beside the values
     std::vector<Layer> layers;
     std::vector<ClipBindings> bindings; // [clip]
+    std::vector<Leave> leaves;
+    std::vector<Condition> conditions;
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> leaveRanges; // [layer][state]: in `leaves`
     std::set<std::string, std::less<>> warned;
 
     const AnimParameter* Param(std::string_view name) const {
@@ -140,6 +170,8 @@ struct Animator::Impl {
     // Brings the binding's sample up to clip time t: the key t falls in and, for tracks of
     // numbers, the interpolated value. True when the value's bits changed.
     static bool Resample(Binding& b, float t);
+    // Finds the key segment t falls in and copies what sampling it needs.
+    static void Segment(Binding& b, float t);
 };
 
 namespace {
@@ -187,39 +219,46 @@ size_t KeyAt(const std::vector<AnimKey>& k, float t, size_t from) {
     return i;
 }
 
-// Linear interpolation between the keys around t (held before the first and after the last).
-void Sample(const AnimTrack& track, float t, size_t i, float out[4]) {
-    const auto& k = track.keys;
-    if (i + 1 >= k.size() || t <= k[i].time) {
-        for (int c = 0; c < 4; ++c) out[c] = k[i].value[c];
-        return;
-    }
-    const float span = k[i + 1].time - k[i].time;
-    const float f = span > 0 ? (t - k[i].time) / span : 1.0f;
-    for (int c = 0; c < 4; ++c) out[c] = k[i].value[c] + (k[i + 1].value[c] - k[i].value[c]) * f;
-}
-
-
 } // namespace
+
+void Animator::Impl::Segment(Binding& b, float t) {
+    const auto& k = b.track->keys;
+    const size_t i = b.key = KeyAt(k, t, b.key);
+    b.lastKey = i + 1 >= k.size();
+    // Before the first key the first one holds, as after the last the last one does.
+    b.segFrom = i == 0 ? -std::numeric_limits<float>::infinity() : k[i].time;
+    b.segTo = b.lastKey ? std::numeric_limits<float>::infinity() : k[i + 1].time;
+    b.keyTime = k[i].time;
+    b.span = b.lastKey ? 0.0f : k[i + 1].time - k[i].time;
+    b.frame = &k[i].sprite;
+    for (int c = 0; c < 4; ++c) {
+        b.base[c] = k[i].value[c];
+        b.delta[c] = b.lastKey ? 0.0f : k[i + 1].value[c] - k[i].value[c];
+    }
+}
 
 bool Animator::Impl::Resample(Binding& b, float t) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(t);
     if (b.sampled && (b.constant || b.timeBits == bits)) return false;
-    const AnimTrack& track = *b.track;
-    b.key = KeyAt(track.keys, t, b.key);
-    bool changed = !b.sampled;
-    if (b.property != AnimProperty::Sprite) {
-        float v[4];
-        Sample(track, t, b.key, v);
-        for (int c = 0; c < 4; ++c) {
-            changed = changed || std::bit_cast<std::uint32_t>(v[c]) != std::bit_cast<std::uint32_t>(b.value[c]);
-            b.value[c] = v[c];
-        }
-    } else {
-        changed = true; // sprites are compared where they are written
-    }
+    if (!(t >= b.segFrom && t < b.segTo)) Segment(b, t);
+    const bool first = !b.sampled;
     b.sampled = true;
     b.timeBits = bits;
+    if (b.property == AnimProperty::Sprite) return true; // sprites are compared where they are written
+    // Linear interpolation between the segment's keys (held at a key, before the first and
+    // after the last): the same operations as on the keys themselves.
+    float v[4];
+    if (b.lastKey || t <= b.keyTime) {
+        for (int c = 0; c < 4; ++c) v[c] = b.base[c];
+    } else {
+        const float f = b.span > 0 ? (t - b.keyTime) / b.span : 1.0f;
+        for (int c = 0; c < 4; ++c) v[c] = b.base[c] + b.delta[c] * f;
+    }
+    bool changed = first;
+    for (int c = 0; c < 4; ++c) {
+        changed = changed || std::bit_cast<std::uint32_t>(v[c]) != std::bit_cast<std::uint32_t>(b.value[c]);
+        b.value[c] = v[c];
+    }
     return changed;
 }
 
@@ -267,6 +306,7 @@ void Animator::SetController(AnimatorControllerRef controller) {
     for (size_t c = 0; c < m.controller->clips.size(); ++c) {
         const auto& tracks = m.controller->clips[c].tracks;
         m.bindings[c].tracks.resize(tracks.size());
+        m.bindings[c].handles.resize(tracks.size());
         for (size_t t = 0; t < tracks.size(); ++t) {
             Impl::Binding& b = m.bindings[c].tracks[t];
             b.track = &tracks[t];
@@ -275,19 +315,26 @@ void Animator::SetController(AnimatorControllerRef controller) {
             b.rgba = tracks[t].channels == 4;
         }
     }
-    m.layers.resize(m.controller->layers.size());
-    for (size_t l = 0; l < m.layers.size(); ++l) {
-        // Room for the most transitions any state has, so entering states allocates nothing.
+    m.leaves.clear();
+    m.conditions.clear();
+    m.leaveRanges.assign(m.controller->layers.size(), {});
+    for (size_t l = 0; l < m.controller->layers.size(); ++l) {
         const AnimLayer& layer = m.controller->layers[l];
-        size_t most = 0;
         for (size_t st = 0; st < layer.states.size(); ++st) {
-            size_t n = 0;
-            for (const AnimTransition& t : layer.transitions) n += Impl::Leaves(t, static_cast<int>(st)) ? 1 : 0;
-            most = std::max(most, n);
+            const auto first = static_cast<std::uint32_t>(m.leaves.size());
+            for (const AnimTransition& t : layer.transitions) {
+                if (!Impl::Leaves(t, static_cast<int>(st))) continue;
+                m.leaves.push_back({t.to, t.exitTime, t.hasExitTime, static_cast<std::uint32_t>(m.conditions.size()),
+                                    static_cast<std::uint32_t>(t.conditions.size())});
+                for (const AnimCondition& c : t.conditions)
+                    m.conditions.push_back(
+                        {c, m.controller->parameters[static_cast<size_t>(c.parameter)].kind == AnimParamKind::Trigger});
+            }
+            m.leaveRanges[l].emplace_back(first, static_cast<std::uint32_t>(m.leaves.size()));
         }
-        m.layers[l].transitions.reserve(most);
-        m.Enter(l, layer.defaultState);
     }
+    m.layers.resize(m.controller->layers.size());
+    for (size_t l = 0; l < m.layers.size(); ++l) m.Enter(l, m.controller->layers[l].defaultState);
 }
 
 const AnimatorControllerRef& Animator::controller() const { return impl_->controller; }
@@ -403,7 +450,6 @@ int Animator::layerCount() const { return static_cast<int>(impl_->layers.size())
 void Animator::Evaluate(float seconds) {
     Impl& m = *impl_;
     if (!m.controller) return;
-    const AnimatorController& ctl = *m.controller;
     for (size_t li = 0; li < m.layers.size(); ++li) {
         Impl::Layer& L = m.layers[li];
 
@@ -414,17 +460,17 @@ void Animator::Evaluate(float seconds) {
         const float now = L.time / len;
 
         // At most one transition per layer and evaluation, the first that holds.
-        for (const AnimTransition* tp : L.transitions) {
-            const AnimTransition& t = *tp;
+        for (const Impl::Leave* tp = L.leavesBegin; tp != L.leavesEnd; ++tp) {
+            const Impl::Leave& t = *tp;
             if (t.hasExitTime && !ExitReached(prev, now, t.exitTime, loop, L.entered)) continue;
+            const Impl::Condition* conds = m.conditions.data() + t.firstCondition;
             bool ok = true;
-            for (const AnimCondition& c : t.conditions)
-                ok = ok && ConditionHolds(c, m.values[static_cast<size_t>(c.parameter)]);
+            for (std::uint32_t i = 0; i < t.conditionCount; ++i)
+                ok = ok && ConditionHolds(conds[i].c, m.values[static_cast<size_t>(conds[i].c.parameter)]);
             if (!ok) continue;
-            for (const AnimCondition& c : t.conditions)
-                if (ctl.parameters[static_cast<size_t>(c.parameter)].kind == AnimParamKind::Trigger)
-                    m.values[static_cast<size_t>(c.parameter)] = 0; // a trigger is spent by the transition it fires
-            m.Enter(li, t.to); // refills the list walked here: leave the loop at once
+            for (std::uint32_t i = 0; i < t.conditionCount; ++i)
+                if (conds[i].trigger) m.values[static_cast<size_t>(conds[i].c.parameter)] = 0; // a trigger is spent by the transition it fires
+            m.Enter(li, t.to); // points the layer at another list: leave the loop at once
             break;
         }
         if (L.time != 0) L.entered = false;
@@ -436,13 +482,15 @@ void Animator::Evaluate(float seconds) {
         if (cb.livesSeen != Object::LivesEnded()) {
             // Something was destroyed since: drop the targets that went with it.
             cb.livesSeen = Object::LivesEnded();
-            for (Impl::Binding& b : cb.tracks) {
+            for (size_t i = 0; i < cb.tracks.size(); ++i) {
+                Impl::Binding& b = cb.tracks[i];
                 if (!b.resolved) continue;
-                b.target = b.transform.get();
-                b.owner = b.graphicOwner.get();
+                b.target = cb.handles[i].transform.get();
+                b.owner = cb.handles[i].graphicOwner.get();
             }
         }
-        for (Impl::Binding& b : cb.tracks) {
+        for (size_t i = 0; i < cb.tracks.size(); ++i) {
+            Impl::Binding& b = cb.tracks[i];
             if (!b.resolved) [[unlikely]] {
                 const AnimClip& c = *L.clip;
                 const AnimTrack& track = *b.track;
@@ -452,13 +500,15 @@ void Animator::Evaluate(float seconds) {
                     Log::Line("Animator \"" + name() + "\": clip \"" + c.name + "\": no child \"" + track.path + "\"");
                     continue;
                 }
-                b.transform = tr;
+                cb.handles[i].transform = tr;
                 b.target = tr;
                 if (track.property == AnimProperty::Sprite || track.property == AnimProperty::Color) {
-                    b.graphic = FindAnimGraphic(tr->gameObject());
-                    b.graphicOwner = b.graphic.owner;
-                    b.owner = b.graphic.owner;
-                    if (!b.graphic.owner)
+                    const AnimGraphic graphic = FindAnimGraphic(tr->gameObject());
+                    cb.handles[i].graphicOwner = graphic.owner;
+                    b.owner = graphic.owner;
+                    b.sprite = graphic.sprite;
+                    b.color = graphic.color;
+                    if (!graphic.owner)
                         Log::Line("Animator \"" + name() + "\": clip \"" + c.name + "\": \"" + track.path +
                                   "\" has nothing drawn to animate");
                 }
@@ -494,15 +544,14 @@ void Animator::Evaluate(float seconds) {
                 break;
             }
             case AnimProperty::Sprite:
-                if (b.owner && b.graphic.sprite) {
+                if (b.owner && b.sprite) {
                     // Assigning the same sprite would only churn its reference count.
-                    const SpriteRef& frame = b.track->keys[b.key].sprite;
-                    if (*b.graphic.sprite != frame) *b.graphic.sprite = frame;
+                    if (*b.sprite != *b.frame) *b.sprite = *b.frame;
                 }
                 break;
             case AnimProperty::Color:
-                if (b.owner && b.graphic.color) {
-                    Color& col = *b.graphic.color;
+                if (b.owner && b.color) {
+                    Color& col = *b.color;
                     // An rgb track leaves alpha to game code (fades, blinks).
                     col = Color{v[0], v[1], v[2], b.rgba ? v[3] : col.a};
                 }

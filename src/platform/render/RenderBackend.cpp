@@ -5,6 +5,8 @@
 #include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
 #include "platform/Scene.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/anim/AnimatorController.hpp"
 #include "platform/render/Resources.hpp"
 #include "platform/render/ScaledImageCache.hpp"
 #include "platform/render/ScrollingBackground.hpp"
@@ -12,10 +14,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace lb {
 
@@ -292,24 +296,41 @@ SDL_Texture* RenderBackend::TextureForImage(const std::string& path) {
 void RenderBackend::PrepareTextures(const Scene& scene) {
     for (const std::string& image : Resources::SheetImages()) TextureForImage(image);
     if (!software_) return;
-    auto prepare = [this](const SpriteRenderer* r) {
-        if (!r->sprite || r->sprite->imagePath.empty()) return;
-        scaled_->PrepareSource(TextureForImage(r->sprite->imagePath));
-        // Drawn as it stands (an item placed upside down shows mirrored both ways) and
-        // turned round, as characters do in play.
-        const Pose2D pose = Pose2D::Of(r->transform());
-        const bool x = (pose.axisX.x < 0) != r->flipX, y = (pose.axisY.y < 0) != r->flipY;
-        MirroredImage(r->sprite->imagePath, x, y);
-        MirroredImage(r->sprite->imagePath, !x, y);
+    // The sheets the level's world sprites can show: the sprites they show now and every
+    // sprite an animation switches them to, on the scene's objects and on the copies kept
+    // to be spawned (shots and enemies appear in play).
+    std::vector<std::string> sheets;
+    auto add = [&sheets](const SpriteRef& sprite) {
+        if (!sprite || sprite->imagePath.empty()) return;
+        if (std::find(sheets.begin(), sheets.end(), sprite->imagePath) == sheets.end())
+            sheets.push_back(sprite->imagePath);
     };
-    for (const SpriteRenderer* r : scene.FindComponents<SpriteRenderer>(true)) prepare(r);
+    auto animated = [&add](const Animator& a) {
+        if (!a.controller()) return;
+        for (const AnimClip& clip : a.controller()->clips)
+            for (const AnimTrack& track : clip.tracks)
+                if (track.property == AnimProperty::Sprite)
+                    for (const AnimKey& key : track.keys) add(key.sprite);
+    };
+    for (const SpriteRenderer* r : scene.FindComponents<SpriteRenderer>(true)) add(r->sprite);
+    for (const Animator* a : scene.FindComponents<Animator>(true)) animated(*a);
+    for (const GameObject* g : scene.KeptObjects()) {
+        for (const SpriteRenderer* r : g->GetComponents<SpriteRenderer>()) add(r->sprite);
+        for (const Animator* a : g->GetComponents<Animator>()) animated(*a);
+    }
+    // Any of them may be drawn turned round (a character facing the other way), upside
+    // down, or both (a half turn: an antenna spinning, an arm swung over the head, an item
+    // placed upside down), each from a mirrored atlas of its own.
+    for (const std::string& sheet : sheets) {
+        scaled_->PrepareSource(TextureForImage(sheet));
+        MirroredImage(sheet, true, false);
+        MirroredImage(sheet, false, true);
+        MirroredImage(sheet, true, true);
+    }
     for (const ScrollingBackground* b : scene.FindComponents<ScrollingBackground>(true))
         if (b->sprite && !b->sprite->imagePath.empty()) scaled_->PrepareSource(TextureForImage(b->sprite->imagePath));
     scaled_->PrepareSource(glow_); // lights and particles
     scaled_->PrepareSource(dot_);
-    // Shots and enemies spawned in play face either way too; their copies are warm by now.
-    for (const GameObject* g : scene.KeptObjects())
-        for (const SpriteRenderer* r : g->GetComponents<SpriteRenderer>()) prepare(r);
 }
 
 } // namespace lb

@@ -74,10 +74,10 @@ public:
     // Null when the image cannot be read or neither flip is asked for.
     SDL_Texture* MirroredTextureFor(const Sprite& sprite, bool flipX, bool flipY);
     // Loads, while a scene is being loaded rather than in the frame that first draws them,
-    // the atlas of every sprite sheet loaded so far and, for the software renderer, the
-    // mirrored atlases of the scene's sprites and of the copies kept to be spawned
-    // (characters and shots turn round in play) and the copies their scaled images are
-    // made from.
+    // the atlas of every sprite sheet loaded so far and, for the software renderer, for
+    // every sheet the scene's sprites can show (theirs, those of the copies kept to be
+    // spawned, and those their animations switch to) the three mirrored atlases (turned
+    // round, upside down, half turned) and the copy its scaled images are made from.
     void PrepareTextures(const Scene& scene);
     // Atlases loaded and mirrored atlases made so far (tests).
     std::size_t images() const { return textures_.size() + mirrored_.size(); }

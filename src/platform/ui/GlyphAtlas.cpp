@@ -29,16 +29,19 @@ Store& S() {
 GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, void* font, unsigned generation)
     : renderer_(renderer), font_(font), generation_(generation), latin_(kLatin) {
     ascent_ = TTF_FontAscent(static_cast<TTF_Font*>(font));
+    SDL_RendererInfo info{};
+    twins_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 GlyphAtlas::~GlyphAtlas() {
     // Only while the textures' renderer is known to be alive (see ReleaseAll / For).
     for (Page& p : pages_)
-        if (p.texture) SDL_DestroyTexture(p.texture);
+        for (SDL_Texture* t : {p.texture, p.scaled})
+            if (t) SDL_DestroyTexture(t);
 }
 
 void GlyphAtlas::Forget() {
-    for (Page& p : pages_) p.texture = nullptr;
+    for (Page& p : pages_) p.texture = p.scaled = nullptr;
 }
 
 GlyphAtlas* GlyphAtlas::For(SDL_Renderer* renderer, void* font) {
@@ -127,15 +130,20 @@ bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
             return true;
         }
     }
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
-    if (!t) return false;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    { // fully transparent to start with: the padding is read by scaled copies
+    auto make = [this] {
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+        if (!t) return t;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        // fully transparent to start with: the padding is read by scaled copies
         std::vector<Uint32> clear(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
         SDL_UpdateTexture(t, nullptr, clear.data(), kPageSize * 4);
-    }
-    pages_.push_back(Page{t, w + kPad, 0, h + kPad});
+        return t;
+    };
+    SDL_Texture* t = make();
+    if (!t) return false;
+    SDL_Texture* twin = twins_ ? make() : nullptr; // without one, scaled copies use the page
+    pages_.push_back(Page{t, twin, w + kPad, 0, h + kPad});
     page = static_cast<int>(pages_.size()) - 1;
     x = 0;
     y = 0;
@@ -165,7 +173,9 @@ bool GlyphAtlas::Render(char32_t cp, Glyph& g) {
         if (ok && g.w > 0 && g.h > 0) {
             const SDL_Rect at{g.x, g.y, g.w, g.h};
             if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-            SDL_UpdateTexture(pages_[static_cast<std::size_t>(g.page)].texture, &at, s->pixels, s->pitch);
+            const Page& p = pages_[static_cast<std::size_t>(g.page)];
+            for (SDL_Texture* t : {p.texture, p.scaled})
+                if (t) SDL_UpdateTexture(t, &at, s->pixels, s->pitch);
             if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         }
         if (!ok) g.page = -1;

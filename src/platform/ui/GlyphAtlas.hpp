@@ -54,6 +54,14 @@ public:
     // The letters, digits and signs of the game's texts in its languages.
     static const char* CommonLetters();
     SDL_Texture* page(int index) const { return pages_[static_cast<std::size_t>(index)].texture; }
+    // The same page for copies the renderer scales. On the software renderer it is a twin
+    // with the same pixels: a texture copied by turns scaled and at its own size has its
+    // blitter rebuilt at each change (an allocation each time), and texts drawn at a scale
+    // share pages with texts drawn at their own size. Elsewhere it is the page itself.
+    SDL_Texture* scaledPage(int index) const {
+        const Page& p = pages_[static_cast<std::size_t>(index)];
+        return p.scaled ? p.scaled : p.texture;
+    }
     std::size_t pageCount() const { return pages_.size(); }
     // Glyphs rendered so far (tests: a changed text renders none it has seen).
     int rendered() const { return rendered_; }
@@ -63,6 +71,7 @@ public:
 private:
     struct Page {
         SDL_Texture* texture = nullptr;
+        SDL_Texture* scaled = nullptr; // the software renderer's twin (see scaledPage)
         int shelfX = 0, shelfY = 0, shelfH = 0; // shelf packing cursor
     };
     bool Render(char32_t codePoint, Glyph& g);
@@ -73,6 +82,7 @@ private:
     void* font_;
     unsigned generation_; // the painter's generation the textures belong to
     int ascent_ = 0;
+    bool twins_ = false; // pages have a twin for scaled copies
     std::vector<Page> pages_;
     // Latin letters, digits and signs (the game's texts) directly; others by code point.
     std::vector<Glyph> latin_;

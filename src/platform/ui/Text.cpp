@@ -293,7 +293,8 @@ void Text::Draw(UiPainter& painter) {
     for (const Cache::Quad& q : c.quads) {
         const ScreenRect dst{x0 + static_cast<float>(q.dx) * k, y0 + static_cast<float>(q.dy) * k,
                              static_cast<float>(q.w) * k, static_cast<float>(q.h) * k};
-        painter.DrawTexturePart(c.atlas->page(q.page), q.sx, q.sy, q.w, q.h, dst, tint);
+        SDL_Texture* page = painter.CopiesScaled(q.w, q.h, dst) ? c.atlas->scaledPage(q.page) : c.atlas->page(q.page);
+        painter.DrawTexturePart(page, q.sx, q.sy, q.w, q.h, dst, tint);
     }
 }
 

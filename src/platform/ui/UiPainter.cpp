@@ -169,6 +169,12 @@ void UiPainter::DrawTexturePart(void* texture, int sx, int sy, int sw, int sh, c
     SDL_RenderCopyF(renderer_, t, &src, &d);
 }
 
+bool UiPainter::CopiesScaled(int sw, int sh, const ScreenRect& dst) const {
+    float kx = 1, ky = 1;
+    if (renderer_) SDL_RenderGetScale(renderer_, &kx, &ky);
+    return static_cast<int>(dst.w * kx) != sw || static_cast<int>(dst.h * ky) != sh;
+}
+
 void UiPainter::PrepareSprite(SDL_Renderer* renderer, const Sprite& sprite) {
     SDL_Texture* t = renderer ? SheetTexture(renderer, sprite) : nullptr;
     if (ScaledImageCache* cache = t ? CacheFor(renderer) : nullptr) cache->PrepareSource(t);

@@ -29,6 +29,9 @@ public:
     void DrawTexture(void* texture, const ScreenRect& dst, Color c);
     // Draws the pixels (sx, sy, sw, sh) of such a texture at dst.
     void DrawTexturePart(void* texture, int sx, int sy, int sw, int sh, const ScreenRect& dst, Color c);
+    // Whether the renderer scales a copy of sw x sh pixels to dst, rather than copying them
+    // pixel for pixel (it copies whole pixels: a size a hair short of the image's is scaled).
+    bool CopiesScaled(int sw, int sh, const ScreenRect& dst) const;
 
     // Ahead of play (a scene being loaded): the sprite's sheet and, on the software
     // renderer, what its scaled images are made from.

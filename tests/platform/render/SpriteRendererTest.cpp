@@ -7,6 +7,9 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/TileChunkRenderer.hpp"
 #include "platform/render/RenderTestUtil.hpp"
+#include "platform/anim/AnimComponents.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/anim/AnimatorController.hpp"
 #include "platform/content/DataPrefab.hpp"
 #include "platform/content/PrefabLibrary.hpp"
 #include "platform/render/RegisterRenderComponents.hpp"
@@ -202,7 +205,7 @@ TEST_F(RenderSpriteTest, ALoadedSceneHasItsAtlasesBeforeItsSpritesShowOrTurnRoun
     ASSERT_NE(backend->scaledImages(), nullptr);
     const std::size_t sources = backend->scaledImages()->sources();
     RenderSystem::Get()->OnSceneLoaded(*scene_);
-    EXPECT_EQ(backend->images(), before + 2) << "the atlas and its mirror image";
+    EXPECT_EQ(backend->images(), before + 4) << "the atlas and its three mirrored atlases";
     EXPECT_EQ(backend->scaledImages()->sources(), sources + 3) << "what the atlas, the glow and the dot are scaled from";
     // In play it shows, facing one way and then the other: nothing more is loaded.
     sr->gameObject().SetActive(true);
@@ -210,14 +213,15 @@ TEST_F(RenderSpriteTest, ALoadedSceneHasItsAtlasesBeforeItsSpritesShowOrTurnRoun
         engine_.Frame(1 / 60.0f);
         sr->transform().Rotate({0, 180, 0});
     }
-    EXPECT_EQ(backend->images(), before + 2);
+    EXPECT_EQ(backend->images(), before + 4);
     EXPECT_EQ(backend->scaledImages()->sources(), sources + 3);
     Capture();
     EXPECT_TRUE(IsColour(PixelAt({-0.5f, 0}), 255, 0, 0)); // turned twice: as it was
 }
 
 // An item placed upside down shows mirrored both ways, and upside down only once turned
-// round: both atlases are made with the scene.
+// round: both atlases are made with the scene (and the one turned round, which it shows
+// when turned back up).
 TEST_F(RenderSpriteTest, AnUpsideDownSpritesMirrorsAreMadeWhenTheSceneLoads) {
     SpriteRenderer* sr = AddSprite("quadrants", {0, 0, 0});
     sr->transform().SetLocalRotation(Quaternion::Euler(0, 0, 180));
@@ -225,12 +229,12 @@ TEST_F(RenderSpriteTest, AnUpsideDownSpritesMirrorsAreMadeWhenTheSceneLoads) {
     RenderBackend* backend = RenderSystem::Get()->backend();
     const std::size_t before = backend->images();
     RenderSystem::Get()->OnSceneLoaded(*scene_);
-    EXPECT_EQ(backend->images(), before + 3) << "the atlas, mirrored both ways, upside down";
+    EXPECT_EQ(backend->images(), before + 4) << "the atlas, mirrored both ways, upside down, turned round";
     for (int turn = 0; turn < 2; ++turn) {
         engine_.Frame(1 / 60.0f);
         sr->transform().Rotate({0, 180, 0}, true);
     }
-    EXPECT_EQ(backend->images(), before + 3) << "nothing made in play";
+    EXPECT_EQ(backend->images(), before + 4) << "nothing made in play";
 }
 
 // A shot whose sheet no sprite of the scene uses, spawned in play facing left: its mirrored
@@ -255,13 +259,47 @@ TEST_F(RenderSpriteTest, ASpawnedCopysMirroredAtlasIsMadeWhenTheSceneLoads) {
     ASSERT_NE(backend, nullptr);
     const std::size_t before = backend->images();
     RenderSystem::Get()->OnSceneLoaded(*scene_);
-    EXPECT_EQ(backend->images(), before + 2) << "the shots' atlas and its mirror image";
+    EXPECT_EQ(backend->images(), before + 4) << "the shots' atlas and its mirrored atlases";
     ASSERT_TRUE(scene_->Instantiate(*shot, {0, 0, 0}, Quaternion::Euler(0, 180, 0)));
     engine_.Frame(1 / 60.0f);
-    EXPECT_EQ(backend->images(), before + 2) << "nothing loaded in play";
+    EXPECT_EQ(backend->images(), before + 4) << "nothing loaded in play";
     PrefabLibrary::Instance().SetDirectory({});
     Capture();
     EXPECT_TRUE(IsColour(PixelAt({-0.5f, 0}), 0, 0, 255)) << "drawn facing left";
+}
+
+// An arm whose animation switches it to a sprite of another sheet and swings it a half
+// turn: that sheet's mirrored atlas was made with the scene, and it draws half turned.
+TEST_F(RenderSpriteTest, ASheetAnAnimationSwitchesToHasItsMirrorsMadeWhenTheSceneLoads) {
+    const auto res = dir_ / "resources" / "Test";
+    std::filesystem::copy_file(res / "Sheet.png", res / "Other.png");
+    std::filesystem::copy_file(res / "Sheet.json", res / "Other.json");
+    RegisterAnimComponents(); // the animator reaches sprite renderers
+    GameObject* hero = scene_->CreateObject("Hero");
+    auto* arm = scene_->CreateObject("Arm", &hero->transform())->AddComponent<SpriteRenderer>();
+    arm->sprite = SpriteNamed("red");
+    std::string error;
+    const AnimatorControllerRef swing = AnimatorController::Parse(R"({
+        "clips": {"Swing": {"length": 0.5, "loop": false, "tracks": [
+            {"path": "Arm", "property": "sprite", "keys": [{"time": 0, "sprite": "Test/Sheet:red"},
+                                                          {"time": 0.25, "sprite": "Test/Other:halves"}]},
+            {"path": "Arm", "property": "localRotation", "keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 180}]}]}},
+        "layers": [{"name": "Base", "default": "Swing", "states": [{"name": "Swing", "clip": "Swing"}]}]})",
+                                                                  "swing.json", error);
+    ASSERT_TRUE(swing) << error;
+    hero->AddComponent<Animator>()->SetController(swing);
+    Install();
+    RenderBackend* backend = RenderSystem::Get()->backend();
+    ASSERT_NE(backend, nullptr);
+    const std::size_t before = backend->images();
+    RenderSystem::Get()->OnSceneLoaded(*scene_);
+    EXPECT_EQ(backend->images(), before + 8) << "both atlases and their three mirrored atlases each";
+    for (int i = 0; i < 40; ++i) engine_.Frame(1 / 60.0f);
+    EXPECT_EQ(backend->images(), before + 8) << "nothing made in play";
+    EXPECT_EQ(arm->sprite, Resources::LoadSprite("Test/Other:halves"));
+    Capture();
+    EXPECT_RGB(PixelAt({-0.5f, 0}), 0, 0, 255); // half turned: the blue half on the left
+    EXPECT_RGB(PixelAt({0.5f, 0}), 255, 0, 0);
 }
 
 TEST_F(RenderSpriteTest, SpinAboutZTurnsTheImage) {

@@ -11,6 +11,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdlib>
+#include <vector>
 
 using namespace lb;
 using namespace lb::test;
@@ -223,6 +224,44 @@ TEST_F(UiDraw, GlyphCopiesMatchTheWholeLine) {
         SDL_FreeSurface(ref);
         t->gameObject().SetActive(false);
     }
+}
+
+// On the software renderer a text drawn at a scale copies its glyphs from a twin of the
+// page the texts at their own size use (a page copied by turns scaled and unscaled has its
+// blitter rebuilt each time): the twin holds the very same pixels, glyphs added in play too.
+TEST_F(UiDraw, ScaledGlyphCopiesComeFromATwinOfThePageWithTheSamePixels) {
+    Text* plain = Label({100, 100, 900, 100}, "Puntos 0123");
+    Text* scaled = Label({100, 300, 900, 100}, "Puntos 0123");
+    scaled->transform().SetLocalScale({1.5f, 1.5f, 1});
+    Draw();
+    GlyphAtlas* atlas = GlyphAtlas::For(renderer, FontLibrary::Get("", 40, false));
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_GT(atlas->pageCount(), 0u);
+    auto pixels = [&](SDL_Texture* t) {
+        SDL_BlendMode blend;
+        SDL_GetTextureBlendMode(t, &blend);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        const SDL_Rect whole{0, 0, GlyphAtlas::kPageSize, GlyphAtlas::kPageSize};
+        SDL_RenderCopy(renderer, t, nullptr, &whole);
+        SDL_SetTextureBlendMode(t, blend);
+        std::vector<Uint32> out(static_cast<std::size_t>(GlyphAtlas::kPageSize) * GlyphAtlas::kPageSize);
+        SDL_RenderReadPixels(renderer, &whole, SDL_PIXELFORMAT_ARGB8888, out.data(), GlyphAtlas::kPageSize * 4);
+        return out;
+    };
+    auto expectTwins = [&](const char* when) {
+        for (std::size_t i = 0; i < atlas->pageCount(); ++i) {
+            const int page = static_cast<int>(i);
+            ASSERT_NE(atlas->scaledPage(page), atlas->page(page)) << when;
+            EXPECT_TRUE(pixels(atlas->scaledPage(page)) == pixels(atlas->page(page))) << when << ", page " << i;
+        }
+    };
+    expectTwins("after the first frame");
+    const int before = atlas->rendered();
+    plain->text = scaled->text = "\u03a9 \u0416"; // letters beyond the common ones: rendered in play
+    Draw();
+    EXPECT_EQ(atlas->rendered(), before + 2);
+    EXPECT_GT(Lit({100, 300, 900, 100}), 50);
+    expectTwins("after new glyphs");
 }
 
 TEST_F(UiDraw, TextWrapsAtWordsAndFollowsItsAlignment) {
