@@ -166,6 +166,8 @@ void Scene::ReserveForPlay() {
             auto* b = dynamic_cast<Behaviour*>(c.get());
             if (b && !b->awoken_) b->ReserveForPlay();
         }
+    // A copy or a panel woken in play adds its behaviours to the hook lists.
+    for (auto& list : hooks_) list.reserve(list.size() + 64);
 }
 
 void Scene::Register(Component& c) {
