@@ -56,6 +56,10 @@ void AsignadorTextos::Awake() {
     Reaplicar();
 }
 
+void AsignadorTextos::ReserveForPlay() {
+    if (const Text* text = GetComponent<Text>()) spanishText_.reserve(text->text.size());
+}
+
 void AsignadorTextos::Reaplicar() {
     if (!awake_) return;
     if (Text* text = GetComponent<Text>()) {

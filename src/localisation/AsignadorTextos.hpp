@@ -22,6 +22,8 @@ public:
     static void ReadKey(Fields& f, std::string_view field, TextKey& key);
     // A text wins over an image when the object carries both.
     void Awake() override;
+    // Room for the Spanish its Awake keeps: a text first shown in play copies it then.
+    void ReserveForPlay() override;
 
     AsignadorTextos();
     ~AsignadorTextos() override;

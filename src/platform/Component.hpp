@@ -39,8 +39,9 @@ public:
     // and constructor do towards engine systems.
     virtual void LeaveSystemsForReuse() {}
     virtual void RejoinSystemsOnReuse() {}
-    // On copies built ahead of play (warmed): makes room for what their first use grows,
-    // so that it allocates nothing either. Values stay as they are.
+    // On copies built ahead of play (warmed), and on a loaded scene's components that have
+    // not woken (under inactive objects): makes room for what their first use grows, so
+    // that it allocates nothing either. Values stay as they are.
     virtual void ReserveForPlay() {}
 
 private:

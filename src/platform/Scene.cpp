@@ -154,6 +154,16 @@ std::vector<const GameObject*> Scene::KeptObjects() const {
     return out;
 }
 
+void Scene::ReserveForPlay() {
+    for (const auto& o : objects_)
+        for (const auto& c : o->components()) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (b && !b->awoken_) b->ReserveForPlay();
+        }
+    // A copy or a panel woken in play adds its behaviours to the hook lists.
+    for (auto& list : hooks_) list.reserve(list.size() + 64);
+}
+
 void Scene::Register(Component& c) {
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) return;

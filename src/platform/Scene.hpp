@@ -111,6 +111,9 @@ public:
     void HookLiveChanged(Behaviour& b);
 
     // Called by the engine.
+    // Once the scene has loaded and woken: what waits under inactive objects makes room for
+    // its first use in play (Component::ReserveForPlay).
+    void ReserveForPlay();
     void Register(Component& c);
     void FlushDestroyed();
     void DestroyAll();

@@ -100,6 +100,7 @@ void SceneManager::Install(std::unique_ptr<Scene> next) {
     active_ = std::move(next);
     engine.SceneLoaded(*active_);
     if (active_->building()) active_->EndBuild(); // components wake in the new scene
+    active_->ReserveForPlay();
 }
 
 bool SceneManager::LoadNow(int buildIndex, std::string& error) {
