@@ -11,7 +11,8 @@
 //   BM_LevelDrawBaseline/<level>   the quads that frame drew, in one raw SDL_RenderGeometry
 //                                  call per texture run, into the same kind of renderer.
 // Frames run from a couple of seconds in until the level ends; the level is then loaded
-// again outside the timing. Allocations are counted per frame (malloc included).
+// again outside the timing. Allocations are counted per frame (malloc included), over all
+// timed frames and over those of the runs after the first.
 #include "AllocationCounter.hpp"
 #include "LevelBench.hpp"
 
@@ -139,6 +140,11 @@ template <class PerFrame> void RunLevel(benchmark::State& state, LevelSession& s
         return;
     }
     std::uint64_t allocs = 0, frames = 0, allocating = 0;
+    // The same for the runs after the level's first: the first run in a process learns how
+    // many copies of each spawned object a level needs (later runs warm them at load), so
+    // what these still make is what every play of the level makes.
+    std::uint64_t laterAllocs = 0, laterFrames = 0, laterAllocating = 0;
+    bool later = false;
     for (auto _ : state) {
         const std::uint64_t before = bench::AllocationCount();
         bench::WatchAllocations(true);
@@ -148,21 +154,35 @@ template <class PerFrame> void RunLevel(benchmark::State& state, LevelSession& s
         allocs += made;
         allocating += made > 0;
         ++frames;
+        if (later) {
+            laterAllocs += made;
+            laterAllocating += made > 0;
+            ++laterFrames;
+        }
         if (s.Over()) {
             state.PauseTiming();
             const bool again = s.Restart(index);
             state.ResumeTiming();
+            later = true;
             if (!again) {
                 state.SkipWithError("the level cannot be restarted");
                 break;
             }
         }
     }
+    const auto per = [](std::uint64_t part, std::uint64_t whole) {
+        return whole ? static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+    };
     // Frames that allocate at all are those where something happens (a text changes, a
     // routine starts, a pointer event): the share tells steady frames from eventful ones.
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
-    state.counters["allocating_frames"] =
-        frames ? static_cast<double>(allocating) / static_cast<double>(frames) : 0;
+    state.counters["allocs_per_frame"] = per(allocs, frames);
+    state.counters["allocating_frames"] = per(allocating, frames);
+    // Absent when the timed frames never got past the first run.
+    if (laterFrames > 0) {
+        state.counters["later_runs_allocs_per_frame"] = per(laterAllocs, laterFrames);
+        state.counters["later_runs_allocating_frames"] = per(laterAllocating, laterFrames);
+        state.counters["later_runs_frames"] = static_cast<double>(laterFrames);
+    }
 }
 
 // What one measured region adds to the time of the code around it: its two clock reads and
