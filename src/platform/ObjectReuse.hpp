@@ -114,7 +114,6 @@ private:
     std::vector<ReuseRecord*> collecting_;
     std::vector<PrefabRef> spawnable_;
     std::vector<std::unique_ptr<Prepared>> prepared_;
-    std::uint64_t nextPrepared_ = 0;
 };
 
 } // namespace lb
