@@ -224,9 +224,15 @@ void Engine::Frame(float unscaledDelta) {
 }
 
 void Engine::EndOfFrame() {
-    scenes_.persistentScene().FlushDestroyed();
-    if (scenes_.hasActiveScene()) scenes_.activeScene().FlushDestroyed();
-    loadError_.clear();
+    // Most frames destroy nothing: the scenes are not looked at then. What a flush's
+    // OnDestroy asks of the scene already flushed moves the count, and waits for the next
+    // frame's, as before.
+    if (Scene::DestroyRequests() != destroysSeen_) {
+        destroysSeen_ = Scene::DestroyRequests();
+        scenes_.persistentScene().FlushDestroyed();
+        if (scenes_.hasActiveScene()) scenes_.activeScene().FlushDestroyed();
+    }
+    if (!loadError_.empty()) loadError_.clear();
     if (scenes_.loadPending()) scenes_.ApplyPendingLoad(loadError_);
 }
 

@@ -175,6 +175,7 @@ private:
     Engine* previous_ = nullptr;
     std::uint64_t runId_ = 0;
     bool tearingDown_ = false; // systems are being destroyed: nothing found is kept
+    unsigned destroysSeen_ = 0; // Scene::DestroyRequests() at the last flush
 };
 
 // Uniform random numbers from the engine's seeded generator (deterministic runs).

@@ -21,7 +21,10 @@ std::optional<Key> KeyFromName(std::string_view name) {
 
 std::string_view KeyName(Key k) { return kKeyNames[static_cast<size_t>(k)]; }
 
-void Input::QueueKey(Key k, bool down) { queuedKeys_.push_back({k, down}); }
+void Input::QueueKey(Key k, bool down) {
+    queuedKeys_.push_back({k, down});
+    queued_ = true;
+}
 
 void Input::QueuePhysicalKey(Key physical, bool down) {
     if (down) {
@@ -42,17 +45,24 @@ Input::Input() {
     text_.reserve(64);
 }
 
-void Input::QueueText(std::string_view utf8) { queuedText_ += utf8; }
+void Input::QueueText(std::string_view utf8) {
+    queuedText_ += utf8;
+    queued_ = true;
+}
 void Input::QueuePointer(PointerInput p) {
     queuedPointers_.push_back(p);
+    queued_ = true;
     if (p.phase == PointerPhase::Press) queuedDevice_ = InputDevice::Pointer;
 }
 void Input::QueueAxis(float value) {
     queuedAxis_ = value;
     axisQueued_ = true;
+    queued_ = true;
 }
 
 void Input::BeginFrame() {
+    if (!queued_ && frameEmpty_) return; // the state the code below would leave is there
+    queued_ = false;
     if (queuedDevice_) lastDevice_ = *queuedDevice_;
     queuedDevice_.reset();
     physical_ = queuedPhysical_;
@@ -112,6 +122,9 @@ void Input::BeginFrame() {
         axis_ = queuedAxis_;
         axisQueued_ = false;
     }
+    bool keys = false;
+    for (std::size_t i = 0; i < down_.size(); ++i) keys = keys || down_[i] || up_[i];
+    frameEmpty_ = !keys && pointers_.empty() && text_.empty() && !physical_ && !button_ && !focusLost_;
 }
 
 bool Input::KeyDown(Key k) { return Engine::Current().input().GetKeyDown(k); }

@@ -51,14 +51,23 @@ public:
     void QueuePhysicalKey(Key physical, bool down);
     // The keyboard key or controller button pressed, before any binding (the controls
     // screen waits for one to bind it).
-    void NotePhysicalKey(Key physical) { queuedPhysical_ = physical; }
-    void NotePadButton(PadButton b) { queuedButton_ = b; }
+    void NotePhysicalKey(Key physical) {
+        queuedPhysical_ = physical;
+        queued_ = true;
+    }
+    void NotePadButton(PadButton b) {
+        queuedButton_ = b;
+        queued_ = true;
+    }
     void QueueText(std::string_view utf8);
     void QueuePointer(PointerInput p);
     // Sets the joystick's axis as if a finger held it there (the input script's "axis").
     void QueueAxis(float value);
     // The window lost the focus or was minimised (applied at the next BeginFrame).
-    void QueueFocusLost() { queuedFocusLost_ = true; }
+    void QueueFocusLost() {
+        queuedFocusLost_ = true;
+        queued_ = true;
+    }
 
     // ---- Engine ----
     void BeginFrame();
@@ -77,7 +86,10 @@ public:
     const std::string& textThisFrame() const { return text_; }
     std::optional<Key> physicalKeyDownThisFrame() const { return physical_; }
     // Backends say which device an event came from; keys and pointers tell by themselves.
-    void NoteDevice(InputDevice d) { queuedDevice_ = d; }
+    void NoteDevice(InputDevice d) {
+        queuedDevice_ = d;
+        queued_ = true;
+    }
     InputDevice lastDevice() const { return lastDevice_; }
     std::optional<PadButton> padButtonDownThisFrame() const { return button_; }
     const std::vector<PointerInput>& pointersThisFrame() const { return pointers_; }
@@ -118,6 +130,11 @@ private:
     std::optional<PadButton> queuedButton_, button_;
     std::optional<InputDevice> queuedDevice_;
     InputDevice lastDevice_ = InputDevice::None;
+    // Something was queued since the last BeginFrame; and whether that one left the
+    // frame's state empty (no key went down or up, no pointer, text, key or button noted,
+    // no focus lost). Most frames have no input: with both unset there is nothing to do.
+    bool queued_ = false;
+    bool frameEmpty_ = true;
 };
 
 } // namespace lb

@@ -45,6 +45,7 @@ void RoutineScheduler::Resume(size_t index) {
     after.wait = p.wait;
     after.wakeTime = p.wakeTime;
     after.mark = p.wait == WaitKind::Routine ? p.awaited : p.frame;
+    NoteWait(after);
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
@@ -79,21 +80,38 @@ bool RoutineScheduler::Due(const Entry& e, WaitKind phase) const {
 
 void RoutineScheduler::ResumeFrame() {
     ++framePhase_;
-    const size_t n = entries_.size();
-    const std::uint64_t ended = Object::LivesEnded();
-    for (size_t i = 0; i < n; ++i) {
-        if (OwnerGone(entries_[i])) {
-            MarkStopped(entries_[i]);
-            Destroy(entries_[i]);
-            continue;
-        }
-        if (Due(entries_[i], WaitKind::Frame)) Resume(i);
-    }
-    NoteOwnersChecked(ended);
     const double now = time_.time();
+    if (frameWaits_ || now >= firstWake_ || Object::LivesEnded() != livesChecked_) {
+        // Made exact again from every entry as the walk leaves it; routines started meanwhile
+        // note their own waits.
+        frameWaits_ = false;
+        firstWake_ = kNever;
+        const size_t n = entries_.size();
+        const std::uint64_t ended = Object::LivesEnded();
+        for (size_t i = 0; i < n; ++i) {
+            if (OwnerGone(entries_[i])) {
+                MarkStopped(entries_[i]);
+                Destroy(entries_[i]);
+                continue;
+            }
+            if (Due(entries_[i], WaitKind::Frame)) Resume(i);
+            if (!entries_[i].stopped) NoteWait(entries_[i]);
+        }
+        NoteOwnersChecked(ended);
+    }
+    if (now >= firstDue_) ResumeDelayed(now);
+    Compact();
+}
+
+void RoutineScheduler::ResumeDelayed(double now) {
+    firstDue_ = kNever;
     const size_t nd = delayed_.size();
     for (size_t i = 0; i < nd; ++i) {
-        if (delayed_[i].cancelled || delayed_[i].due > now) continue;
+        if (delayed_[i].cancelled) continue;
+        if (delayed_[i].due > now) {
+            firstDue_ = delayed_[i].due < firstDue_ ? delayed_[i].due : firstDue_;
+            continue;
+        }
         delayed_[i].cancelled = true;
         garbage_ = true;
         if (delayed_[i].life.expired()) continue;
@@ -102,15 +120,19 @@ void RoutineScheduler::ResumeFrame() {
         const std::string method = std::move(delayed_[i].method);
         owner->CallMethod(method);
     }
-    Compact();
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
     ++endPhase_;
-    const size_t n = entries_.size();
-    // Gone owners are not resumed here; the next frame's pass stops them.
-    for (size_t i = 0; i < n; ++i)
-        if (Due(entries_[i], WaitKind::EndOfFrame) && !OwnerGone(entries_[i])) Resume(i);
+    if (endWaits_) {
+        endWaits_ = false;
+        const size_t n = entries_.size();
+        // Gone owners are not resumed here; the next frame's pass stops them.
+        for (size_t i = 0; i < n; ++i) {
+            if (Due(entries_[i], WaitKind::EndOfFrame) && !OwnerGone(entries_[i])) Resume(i);
+            if (!entries_[i].stopped && entries_[i].wait == WaitKind::EndOfFrame) endWaits_ = true;
+        }
+    }
     Compact();
 }
 
@@ -126,7 +148,9 @@ void RoutineScheduler::Compact() {
 }
 
 void RoutineScheduler::Invoke(Behaviour& owner, std::string method, float seconds) {
-    delayed_.push_back(Delayed{&owner, owner.LifeToken(), std::move(method), time_.time() + seconds});
+    const double due = time_.time() + seconds;
+    delayed_.push_back(Delayed{&owner, owner.LifeToken(), std::move(method), due});
+    if (due < firstDue_) firstDue_ = due;
 }
 
 void RoutineScheduler::CancelInvoke(const Behaviour& owner) {

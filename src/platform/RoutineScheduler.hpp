@@ -60,6 +60,7 @@ private:
         bool cancelled = false;
     };
     void Resume(size_t index);
+    void ResumeDelayed(double now);
     void Compact();
     // Whether the entry's owner is gone. No life can have ended while Object::LivesEnded()
     // stays where it was when every entry was last found alive.
@@ -73,6 +74,16 @@ private:
         garbage_ = true;
     }
     bool Due(const Entry& e, WaitKind phase) const;
+    // Folds what a live entry waits for into the bounds below.
+    void NoteWait(const Entry& e) {
+        switch (e.wait) {
+        case WaitKind::Seconds: firstWake_ = e.wakeTime < firstWake_ ? e.wakeTime : firstWake_; break;
+        case WaitKind::Frame:
+        case WaitKind::Routine: frameWaits_ = true; break;
+        case WaitKind::EndOfFrame: endWaits_ = true; break;
+        case WaitKind::None: break;
+        }
+    }
     void Destroy(Entry& e);
 
     const Time& time_;
@@ -84,6 +95,14 @@ private:
     int depth_ = 0; // resumes in progress: compaction waits until none is
     bool garbage_ = false; // stopped routines or cancelled calls wait for compaction
     std::uint64_t livesChecked_ = ~std::uint64_t{0};
+    // Bounds of what the entries and delayed calls wait for, widened as waits are set and
+    // made exact by each pass that reads every entry: a pass that can find nothing due, and
+    // no owner gone, reads none.
+    bool frameWaits_ = false; // some entry may wait for a frame or for another routine
+    bool endWaits_ = false;   // some entry may wait for the end of the frame
+    double firstWake_ = kNever; // no seconds wait ends before this
+    double firstDue_ = kNever;  // no delayed call is due before this
+    static constexpr double kNever = 1e300;
 };
 
 } // namespace lb

@@ -20,6 +20,8 @@ Scene::Scene(std::string name, std::string path, int buildIndex)
 
 Scene::~Scene() { DestroyAll(); }
 
+unsigned Scene::destroyRequests_ = 0;
+
 namespace {
 std::uint64_t NextBehavioursStamp() {
     static std::uint64_t next = 0;
@@ -205,12 +207,14 @@ void Scene::Destroy(GameObject& object) {
     if (object.DestroyRequested()) return;
     object.MarkDestroy();
     pendingDestroy_.push_back(&object);
+    ++destroyRequests_;
 }
 
 void Scene::Destroy(Component& component) {
     if (dynamic_cast<Transform*>(&component) || component.DestroyRequested()) return;
     component.destroyRequested_ = true;
     pendingDestroyComponents_.push_back(&component);
+    ++destroyRequests_;
 }
 
 void Scene::DestroyImmediate(GameObject& object) {

@@ -65,6 +65,8 @@ public:
 
     // Deferred to the end of the frame; children go with their parent.
     void Destroy(GameObject& object);
+    // Counts the requests above in every scene: while it stays, no scene has any pending.
+    static unsigned DestroyRequests() { return destroyRequests_; }
     void Destroy(Component& component);
     void DestroyImmediate(GameObject& object);
 
@@ -147,6 +149,7 @@ private:
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingDestroyComponents_;
     int building_ = 0;
+    static unsigned destroyRequests_;
     std::unique_ptr<ObjectReuse> reuse_;
     static void Teardown(Behaviour& b);
 };

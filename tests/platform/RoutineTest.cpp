@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace lb;
 
@@ -193,4 +196,58 @@ TEST_F(RoutineTest, ARoutineEndsWithItsOwnerAfterQuietFramesOrDuringThePass) {
         EXPECT_EQ(engine.routines().ActiveCount(), 1u);
         engine.routines().StopAll(*keeper);
     }
+}
+
+// Waits begun at any moment of the frame (in a delayed call, in LateUpdate, in a routine
+// started by a delayed call) end on time while a long wait is the only one known before.
+TEST_F(RoutineTest, WaitsBegunAtAnyMomentEndOnTimeBesideALongOne) {
+    struct Waits : Behaviour {
+        std::vector<std::string> log;
+        std::vector<double> late; // how long after its due time each entry came
+        bool startAtEnd = false;
+        std::uint64_t endFrame = 0;
+        double Now() const { return Engine::Current().time().time(); }
+        void Note(const std::string& n, double due) {
+            log.push_back(n);
+            late.push_back(Now() - due);
+        }
+        Routine Sleep(std::string n, float s) {
+            const double due = Now() + s;
+            co_await WaitSeconds(s);
+            Note(n, due);
+        }
+        Routine AtEnd() {
+            co_await WaitEndOfFrame{};
+            endFrame = Engine::Current().time().frameCount();
+            log.push_back("end");
+        }
+        void Awake() override {
+            RegisterMethod("outer", [this] {
+                Note("outer", 0.1);
+                innerDue = Now() + 0.05;
+                Invoke("inner", 0.05f);
+                StartRoutine(Sleep("short", 0.02f));
+            });
+            RegisterMethod("inner", [this] { Note("inner", innerDue); });
+        }
+        void LateUpdate() override {
+            if (!std::exchange(startAtEnd, false)) return;
+            lateFrame = Engine::Current().time().frameCount();
+            StartRoutine(AtEnd());
+        }
+        double innerDue = 0;
+        std::uint64_t lateFrame = 0;
+    };
+    auto* w = scene->CreateObject("w")->AddComponent<Waits>();
+    w->StartRoutine(w->Sleep("long", 1.0f));
+    w->Invoke("outer", 0.1f);
+    Frames(20);
+    w->startAtEnd = true;
+    Frames(60);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"outer", "short", "inner", "end", "long"}));
+    for (double l : w->late) {
+        EXPECT_GE(l, -1e-6);
+        EXPECT_LT(l, 1.0 / 60 + 1e-6);
+    }
+    EXPECT_EQ(w->endFrame, w->lateFrame) << "an end-of-frame wait begun in LateUpdate ends in that frame";
 }

@@ -307,3 +307,35 @@ TEST_F(SceneLoadTest, TimeSinceLevelLoadRestartsWithEachScene) {
 }
 
 } // namespace
+
+// The scenes flush in turn at the end of a frame: what the active scene's teardown destroys
+// in the persistent one (already flushed) goes at the end of the next frame, even when that
+// frame asks for nothing more; and a destroy asked between frames goes at the next end.
+TEST_F(LifecycleTest, DestroysAskedDuringOrBetweenFlushesAreDoneAtTheNextEnd) {
+    struct Takes : Behaviour {
+        GameObject* other = nullptr;
+        void OnDestroy() override { other->scene().Destroy(*other); }
+    };
+    Scene& persistent = engine.scenes().persistentScene();
+    GameObject* kept = persistent.CreateObject("kept");
+    Ref<GameObject> keptRef(kept);
+    GameObject* dying = scene->CreateObject("dying");
+    dying->AddComponent<Takes>()->other = kept;
+    Frame();
+    scene->Destroy(*dying);
+    Frame();
+    EXPECT_TRUE(scene->objects().empty());
+    EXPECT_TRUE(keptRef) << "flushed before the request";
+    Frame();
+    EXPECT_FALSE(keptRef);
+    EXPECT_TRUE(persistent.objects().empty());
+
+    Probe* p = Make("p");
+    Frame();
+    Frame();
+    log.clear();
+    scene->Destroy(p->gameObject());
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"p.Update", "p.LateUpdate", "p.OnDisable", "p.OnDestroy"}));
+    EXPECT_TRUE(scene->objects().empty());
+}

@@ -136,7 +136,19 @@ bool RenderSystem::ObjectReacts(const GameObject& g) {
     return false;
 }
 
+void RenderSystem::MarkListenedSlot(std::size_t slot, bool on) {
+    const std::size_t w = slot >> 6;
+    const std::uint64_t bit = std::uint64_t{1} << (slot & 63);
+    if (on) {
+        if (w >= listenedSlots_.size()) listenedSlots_.resize(w + 1, 0);
+        listenedSlots_[w] |= bit;
+    } else if (w < listenedSlots_.size()) {
+        listenedSlots_[w] &= ~bit;
+    }
+}
+
 void RenderSystem::Listen(Renderer& r) {
+    MarkListenedSlot(r.slot_, true);
     r.listened_ = true;
     r.listenedPos_ = static_cast<std::uint32_t>(listened_.size());
     listened_.push_back(&r);
@@ -144,6 +156,7 @@ void RenderSystem::Listen(Renderer& r) {
 
 void RenderSystem::Unlisten(Renderer& r) {
     if (!r.listened_) return;
+    MarkListenedSlot(r.slot_, false);
     r.listened_ = false;
     Renderer* last = listened_.back();
     listened_[r.listenedPos_] = last;
@@ -207,6 +220,10 @@ void RenderSystem::Remove(Renderer& r) {
     }
     Renderer* last = renderers_.back();
     renderers_[r.slot_] = last;
+    if (last && last != &r && last->listened_) {
+        MarkListenedSlot(last->slot_, false);
+        MarkListenedSlot(r.slot_, true);
+    }
     if (last) last->slot_ = r.slot_;
     renderers_.pop_back();
 }
@@ -219,9 +236,11 @@ void RenderSystem::Compact() {
     if (!holes_) return;
     holes_ = false;
     std::size_t n = 0;
+    listenedSlots_.assign(listenedSlots_.size(), 0);
     for (Renderer* r : renderers_) {
         if (!r) continue;
         r->slot_ = n;
+        if (r->listened_) MarkListenedSlot(n, true);
         renderers_[n++] = r;
     }
     renderers_.resize(n);
@@ -281,7 +300,11 @@ void RenderSystem::UpdateVisibility(Camera* camera) {
     // would, but looks only at those that can change their flag: the visible ones, and
     // those that may be in view now.
     const std::size_t n = renderers_.size();
-    looked_.assign((n + 63) / 64, 0);
+    // Headless, each watched one is judged afresh below, so what a callback changes in a
+    // later one is seen in this same pass, as in a full walk.
+    if (full) looked_.assign((n + 63) / 64, 0);
+    else looked_.assign(listenedSlots_.begin(), listenedSlots_.end());
+    looked_.resize((n + 63) / 64, 0);
     auto look = [this, n](Renderer* r) {
         if (r->slot_ < n) looked_[r->slot_ >> 6] |= std::uint64_t{1} << (r->slot_ & 63);
     };
@@ -289,10 +312,6 @@ void RenderSystem::UpdateVisibility(Camera* camera) {
         index_->Refresh();
         for (Renderer* r : index_->visible()) look(r);
         if (camera) index_->ForEachNear(view, look);
-    } else {
-        // Each watched one is judged afresh below, so what a callback changes in a later one
-        // is seen in this same pass, as in a full walk.
-        for (Renderer* r : listened_) look(r);
     }
     iterating_ = true;
     // Callbacks may create renderers (they join at the end and are seen next frame) or

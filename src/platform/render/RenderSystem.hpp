@@ -137,6 +137,10 @@ private:
     std::vector<std::uint64_t> looked_;
     std::vector<Light*> lights_;
     std::vector<Renderer*> listened_;
+    // The slots of listened_'s renderers, one bit each: a headless pass starts from a copy
+    // instead of reading every watched renderer for its slot.
+    std::vector<std::uint64_t> listenedSlots_;
+    void MarkListenedSlot(std::size_t slot, bool on);
     unsigned reactorsSeen_ = 0;
     // The last visibility pass: its view (when it had a camera), whether it looked at every
     // renderer, and the join order of the first renderer it did not know.

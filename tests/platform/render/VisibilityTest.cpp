@@ -563,6 +563,29 @@ INSTANTIATE_TEST_SUITE_P(
                           w.Frames();
                       },
                       {"a+", "a unseen", "a seen", "a-"}},
+            // Destroying one moves the last renderer into its place in the list: the camera's
+            // jumps must still find every watched one, in the list's new order.
+            WatchCase{"camera jumps after watched ones moved in the list",
+                      [](WatchWorld& w) {
+                          GameObject* a = w.Thing("a", {0, 0, 0}, true);
+                          w.Thing("b", {0, 0, 0}, false);
+                          w.Thing("c", {60, 0, 0}, true);
+                          w.Thing("d", {-60, 0, 0}, true);
+                          w.Frames();
+                          w.scene.Destroy(*a);
+                          w.Frames();
+                          Transform& cam = Camera::main()->transform();
+                          cam.SetPosition({60, 0, -10});
+                          w.Frames();
+                          cam.SetPosition({-60, 0, -10});
+                          w.Frames();
+                          w.Thing("e", {-61, 0, 0}, true);
+                          cam.SetPosition({0, 0, -10});
+                          w.Frames();
+                          cam.SetPosition({-60, 0, -10});
+                          w.Frames();
+                      },
+                      {"a+", "c+", "d+", "c-", "d-", "d+", "e+"}},
             // Only the probed object's renderers are watched, but every probed one is, and in
             // list order.
             WatchCase{"order across watched and unwatched things",
