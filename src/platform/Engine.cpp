@@ -130,6 +130,13 @@ template <int kHook> inline void CallHook(Behaviour& b) {
     else if constexpr (kHook == 1) b.Update();
     else b.LateUpdate();
 }
+
+// The position in a hook list of its first entry ranked after `order`.
+std::size_t PositionAfter(const std::vector<Scene::HookEntry>& list, std::uint64_t order) {
+    const auto at = std::upper_bound(list.begin(), list.end(), order,
+                                     [](std::uint64_t o, const Scene::HookEntry& e) { return o < e.order; });
+    return static_cast<std::size_t>(at - list.begin());
+}
 } // namespace
 
 template <int kHook> void Engine::RunHook() {
@@ -138,15 +145,20 @@ template <int kHook> void Engine::RunHook() {
         Scene* s = k == 0 ? &scenes_.persistentScene() : scenes_.hasActiveScene() ? &scenes_.activeScene() : nullptr;
         if (!s) continue;
         const std::vector<Scene::HookEntry>& list = s->BeginHookPass(kHook);
-        // The list stands for a walk of the scene's list while no behaviour leaves it or
-        // changes liveness; once one does (a callback enables, disables or destroys
-        // something), the walk goes on over the scene's list itself from where it was, with
-        // the same rules: components created during the pass wait for the next one,
-        // destroyed ones stay (not live) until the end of the frame.
+        // The list is the scene's live behaviours that have the hook, in the order of the
+        // scene's list, and it is kept so as they change: a walk by index of the scene's list
+        // calls exactly its entries. The walk's rules: components created during the pass
+        // wait for the next one, destroyed ones stay (not live) until the end of the frame.
+        // When a callback changes who is live or in the hook, the pass goes on in the changed
+        // list after the rank of the behaviour just called, up to the last one ranked at its
+        // start. When one leaves the scene's list at once, the walk's index would then point
+        // past its old place in the shifted list: the pass goes on over the scene's list
+        // itself from there.
         const std::vector<Behaviour*>& all = s->behaviours();
-        const std::size_t n = all.size(), count = list.size();
+        const std::size_t n = all.size();
+        std::size_t count = list.size();
         const std::uint64_t removed = s->behavioursRemoved();
-        const unsigned live = Behaviour::liveChanges_;
+        unsigned live = Behaviour::liveChanges_;
         // Entries are not idle: the list drops those found idle before each pass, and a
         // behaviour is found idle only by its own call.
         for (std::size_t e = 0; e < count; ++e) {
@@ -156,6 +168,13 @@ template <int kHook> void Engine::RunHook() {
             entry.call(*entry.behaviour);
             if (s->behavioursRemoved() == removed && Behaviour::liveChanges_ == live) [[likely]]
                 continue;
+            if (s->behavioursRemoved() == removed) {
+                // Nothing left the scene's list: the last one at the start is still at n - 1.
+                live = Behaviour::liveChanges_;
+                e = PositionAfter(list, entry.order) - 1; // the loop steps onto it
+                count = PositionAfter(list, all[n - 1]->order_);
+                continue;
+            }
             for (std::size_t i = s->IndexAtPassStart(entry.order) + 1; i < n && i < all.size(); ++i) {
                 Behaviour* r = all[i];
                 if (r->live_ && !(r->skipped() & idle)) CallHook<kHook>(*r);
