@@ -13,8 +13,9 @@ void Transform::TouchWorld() {
     RestampAncestors();
     worldStamp_ = NextStamp();
     stale_ = false;
+    if (parent_) parent_->childrenStale_ = false;
     if (watchers_ != 0) ++watchedChanges_;
-    for (Transform* c : children_) c->MarkStale();
+    MarkChildrenStale();
 }
 
 void Transform::MarkStale() {
@@ -22,13 +23,21 @@ void Transform::MarkStale() {
     if (watchers_ != 0) ++watchedChanges_;
     if (stale_ && !watchedBelow_) return; // all below is stale already
     stale_ = true;
+    MarkChildrenStale();
+}
+
+void Transform::MarkChildrenStale() {
+    // A canvas that moves every frame with nobody looking at its widgets stops here.
+    if (childrenStale_ && !watchedBelow_) return;
     for (Transform* c : children_) c->MarkStale();
+    childrenStale_ = true;
 }
 
 void Transform::Restamp() const {
     RestampAncestors();
     worldStamp_ = NextStamp();
     stale_ = false;
+    if (parent_) parent_->childrenStale_ = false;
 }
 
 void Transform::RestampAncestors() const {

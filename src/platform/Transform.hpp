@@ -94,6 +94,7 @@ private:
     void TouchWorld();
     // An ancestor's world pose changed.
     void MarkStale();
+    void MarkChildrenStale();
     void Restamp() const;
     // Stale transforms have only stale ones below them (so a move may stop at one already
     // stale): before one takes a stamp of its own, its stale ancestors take theirs.
@@ -103,6 +104,7 @@ private:
     void RenewStamp() {
         worldStamp_ = NextStamp();
         stale_ = true;
+        childrenStale_ = false;
         if (watchedBelow_) MarkWatchedUp();
     }
     friend class Scene;
@@ -115,6 +117,9 @@ private:
     unsigned version_ = 0;
     mutable std::uint64_t worldStamp_ = NextStamp();
     mutable bool stale_ = false;
+    // Every child is stale (so everything below): set when they were all marked, cleared
+    // when one takes a stamp of its own.
+    mutable bool childrenStale_ = false;
     // Set on a watched transform and every ancestor it has had since: a move walks on below
     // a stale transform only where something may be watched. Never cleared (a transform
     // that was watched once may be walked for nothing, never missed).
