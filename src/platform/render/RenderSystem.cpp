@@ -64,6 +64,9 @@ struct RenderSystem::DrawList {
 RenderSystem::RenderSystem()
     : index_(std::make_unique<RendererIndex>()), poses_(std::make_unique<PoseInterpolator>()),
       list_(std::make_unique<DrawList>()) {
+    // The step poses and presenting serve drawing only: headless, those moments are left.
+    LeaveMoment(SystemMoment::FixedStep);
+    LeaveMoment(SystemMoment::Present);
     if (Engine::HasCurrent()) {
         const std::string settings = Engine::Current().app().AssetPath("render.json");
         std::error_code ec;
@@ -92,9 +95,21 @@ RenderSystem& RenderSystem::Ensure(Engine& engine) {
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = std::move(backend);
     poses_->Reset();
+    FollowBackend();
 }
 
-std::unique_ptr<RenderBackend> RenderSystem::TakeBackend() { return std::move(backend_); }
+std::unique_ptr<RenderBackend> RenderSystem::TakeBackend() {
+    std::unique_ptr<RenderBackend> taken = std::move(backend_);
+    FollowBackend();
+    return taken;
+}
+
+void RenderSystem::FollowBackend() {
+    for (SystemMoment m : {SystemMoment::FixedStep, SystemMoment::Present}) {
+        if (backend_) JoinMoment(m);
+        else LeaveMoment(m);
+    }
+}
 
 SDL_Renderer* RenderSystem::sdl() const { return backend_ ? backend_->sdl() : nullptr; }
 
