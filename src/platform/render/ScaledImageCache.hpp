@@ -42,7 +42,10 @@ public:
     // `copyKind` (DrawKind) says how the caller copies from the place. Each time a texture is
     // copied with another blend mode, or with colour or alpha modulation switched on or off,
     // SDL rebuilds its blitter for it (an allocation each time), so regions drawn alike
-    // share pages and the others get pages of their own.
+    // share pages and the others get pages of their own. A region drawn more than one way
+    // (a particle whose tint or fade comes and goes) is kept once per way, each on its
+    // page; once one of them is made, or was seen on an earlier frame, the others are made
+    // on first sight, so the region is drawn from its scaled image whichever way it is drawn.
     //
     // `now` makes it on first sight: for a copy that would otherwise be scaled into a
     // temporary image anyway (SDL does so, allocating, when it crosses the target's edge).
@@ -55,6 +58,20 @@ public:
     void PrepareSource(SDL_Texture* atlas) {
         if (atlas) SourceOf(atlas);
     }
+    // Makes, while a scene is being loaded, the page that regions of `source`'s pixel format
+    // copied this way (`copyKind`) will be kept on, and copies from it once into the current
+    // target (the frame's: what is drawn there now is cleared when the next frame begins),
+    // since SDL also allocates on a texture's first copy into a target. False when there is
+    // no room for it.
+    bool PreparePage(SDL_Texture* source, int copyKind);
+    // The same for a region larger than a page, which is kept on a texture of its own: one
+    // at least `width` x `height` (a little larger, for a size that rounds differently in
+    // play) is made now and kept spare until a region of `source`'s format fits on it.
+    // Textures of regions freed later are kept spare too, so a large image that shows
+    // again (a panel opened once more) makes none. False when there is no room.
+    bool PrepareOwn(SDL_Texture* source, int width, int height, int copyKind);
+    // Spare textures for large regions (see PrepareOwn).
+    std::size_t spares() const { return spares_.size(); }
     // Once per drawn frame: frees what was not used lately.
     void EndFrame();
 
@@ -83,6 +100,7 @@ private:
     struct Key {
         SDL_Texture* texture = nullptr;
         int x = 0, y = 0, w = 0, h = 0, width = 0, height = 0;
+        int kind = 0;
         bool operator==(const Key&) const = default;
     };
     struct Slot {
@@ -90,6 +108,7 @@ private:
         bool used = false;
         bool failed = false;
         SDL_Texture* own = nullptr; // a region larger than a page
+        int ownW = 0, ownH = 0;     // its texture's size
         int page = -1, shelf = -1;  // on a page: where
         int px = 0, py = 0;
         std::uint64_t firstFrame = 0, lastFrame = 0;
@@ -118,8 +137,24 @@ private:
     std::size_t Home(const Key& k) const;
     std::size_t Find(const Key& k) const; // its slot, or the empty slot where it would go
     void Erase(std::size_t i);
+    // The same region remembered for another way of copying it, if any: made ones first,
+    // then the one seen first.
+    const Slot* OtherWay(const Key& key) const;
     bool Make(Slot& s, int kind);
     bool Allocate(std::uint32_t format, int kind, int w, int h, Slot& s);
+    bool NewPage(std::uint32_t format, int kind); // appended to pages_
+    // A texture of this format at least this large, kept spare; null if none.
+    SDL_Texture* TakeSpare(std::uint32_t format, int w, int h, int& gotW, int& gotH);
+    // Frees spare textures until `pixels` more fit the budget; false if they still do not.
+    bool RoomFor(std::uint64_t pixels);
+    // The first copy into the frame's target, made as a region of this kind is copied.
+    void FirstCopy(SDL_Texture* t, int kind);
+    struct Spare {
+        SDL_Texture* texture = nullptr;
+        std::uint32_t format = 0;
+        int w = 0, h = 0;
+    };
+    std::vector<Spare> spares_;
     void Release(Slot& s);
     bool Draw(const Key& k, SDL_Texture* target, int x, int y);
     // SDL's software renderer rebuilds a texture's blitter (and allocates) whenever it is

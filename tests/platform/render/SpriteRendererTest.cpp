@@ -302,6 +302,38 @@ TEST_F(RenderSpriteTest, ASheetAnAnimationSwitchesToHasItsMirrorsMadeWhenTheScen
     EXPECT_RGB(PixelAt({0.5f, 0}), 255, 0, 0);
 }
 
+// A sprite drawn larger than a page of the scaled images (a panel opened in play) is kept
+// on a texture of its own: made while the scene loads, taken when the panel shows, and
+// kept when it closes for its next showing; nothing is made in play.
+TEST_F(RenderSpriteTest, AnImageLargerThanAPageGetsItsTextureWhenTheSceneLoads) {
+    SpriteRenderer* panel = AddSprite("halves", {0, 0, 0}, "Panel");
+    panel->transform().SetLocalScale({3.2f, 6.4f, 1}); // 640 x 640 px: past a page both ways
+    panel->gameObject().SetActive(false);
+    Install();
+    ScaledImageCache* cache = RenderSystem::Get()->backend()->scaledImages();
+    ASSERT_NE(cache, nullptr);
+    ASSERT_EQ(cache->spares(), 0u);
+    RenderSystem::Get()->OnSceneLoaded(*scene_);
+    EXPECT_EQ(cache->spares(), 1u);
+    const std::uint64_t loaded = cache->pixels();
+    EXPECT_GE(loaded, 640u * 640u);
+    panel->gameObject().SetActive(true);
+    for (int i = 0; i < 3; ++i) engine_.Frame(1 / 60.0f);
+    EXPECT_EQ(cache->spares(), 0u) << "the region is on it";
+    EXPECT_EQ(cache->pixels(), loaded) << "nothing made in play";
+    // Closed for longer than regions are kept, then opened again.
+    panel->gameObject().SetActive(false);
+    for (int i = 0; i < static_cast<int>(ScaledImageCache::kKeepFrames) + 40; ++i) engine_.Frame(1 / 60.0f);
+    EXPECT_EQ(cache->spares(), 1u) << "its texture kept for the next showing";
+    panel->gameObject().SetActive(true);
+    for (int i = 0; i < 3; ++i) engine_.Frame(1 / 60.0f);
+    EXPECT_EQ(cache->spares(), 0u);
+    EXPECT_EQ(cache->pixels(), loaded);
+    Capture();
+    EXPECT_RGB(PixelAt({-1.5f, 0}), 255, 0, 0); // the red half, 3.2 units wide
+    EXPECT_RGB(PixelAt({1.5f, 0}), 0, 0, 255);
+}
+
 TEST_F(RenderSpriteTest, SpinAboutZTurnsTheImage) {
     SpriteRenderer* sr = AddSprite("halves", {0, 0, 0});
     sr->transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
@@ -441,6 +473,52 @@ TEST_F(RenderSpriteTest, ChildrenDrawWithTheirParentsTransform) {
     Capture();
     EXPECT_RGB(PixelAt({-0.5f, 0}), 0, 0, 255);
     EXPECT_RGB(PixelAt({0.5f, 0}), 255, 0, 0);
+}
+
+// What a renderer keeps of its world pose is renewed by any move above it, however many
+// moves came between two looks and whoever looked between them.
+TEST_F(RenderSpriteTest, KeptBoundsFollowEveryMoveAboveThem) {
+    GameObject* g = scene_->CreateObject("G");
+    GameObject* p = scene_->CreateObject("P", &g->transform());
+    SpriteRenderer* sprite = AddSprite("red", {0, 0, 0}, "W");
+    sprite->transform().SetParent(&p->transform(), false);
+    TileChunkRenderer::Placement tile;
+    tile.sprite = SpriteNamed("red");
+    TileChunkRenderer::BuildLayer(*p, {tile}, 0, "");
+    auto* chunk = p->GetComponentInChildren<TileChunkRenderer>();
+    ASSERT_NE(chunk, nullptr);
+    const auto centreX = [](const Renderer& r) {
+        WorldRect b;
+        EXPECT_TRUE(r.WorldBounds(b));
+        return (b.minX + b.maxX) / 2;
+    };
+    const float spriteAt = centreX(*sprite), chunkAt = centreX(*chunk);
+    struct Step {
+        const char* what;
+        void (*act)(Transform& g, Transform& p);
+        float offset; // of both from where they started
+        bool lookAtSpriteOnly = false;
+    };
+    const Step steps[] = {
+        {"grandparent moved", [](Transform& g, Transform&) { g.SetPosition({1, 0, 0}); }, 1},
+        {"grandparent moved again", [](Transform& g, Transform&) { g.SetPosition({2, 0, 0}); }, 2, true},
+        {"only the sprite was looked at", [](Transform& g, Transform&) { g.SetPosition({3, 0, 0}); }, 3},
+        {"parent moved", [](Transform&, Transform& p) { p.SetLocalPosition({1, 0, 0}); }, 4},
+        {"two moves unlooked at", [](Transform& g, Transform& p) {
+             g.SetPosition({5, 0, 0});
+             p.SetLocalPosition({2, 0, 0});
+         }, 7},
+        {"quiet frames", [](Transform&, Transform&) {}, 7},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(g->transform(), p->transform());
+        engine_.Frame(1 / 60.0f);
+        EXPECT_FLOAT_EQ(centreX(*sprite), spriteAt + step.offset);
+        if (!step.lookAtSpriteOnly) {
+            EXPECT_FLOAT_EQ(centreX(*chunk), chunkAt + step.offset);
+        }
+    }
 }
 
 // Art that has rested (unchanged long enough to sit in the render system's grid) is drawn
