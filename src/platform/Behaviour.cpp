@@ -18,6 +18,7 @@ Behaviour& Behaviour::operator=(const Behaviour& o) {
     awoken_ = o.awoken_;
     started_ = o.started_;
     live_ = o.live_;
+    away_ = o.away_;
     methods_ = o.methods_;
     return *this;
 }
@@ -64,6 +65,21 @@ void Behaviour::RefreshLive() {
     if (live && !started_) startsPending_ = true;
     if (live) OnEnable();
     else OnDisable();
+}
+
+void Behaviour::LeaveHook(FrameHook h) {
+    const unsigned char bit = HookIdleBit(static_cast<int>(h));
+    if (away_ & bit) return;
+    away_ |= bit;
+    // Not live: in no list, and it joins the lists as the bits say when it becomes live.
+    if (live_ && !(idle_ & bit)) gameObject().scene().HookMembershipChanged(*this, static_cast<int>(h));
+}
+
+void Behaviour::JoinHook(FrameHook h) {
+    const unsigned char bit = HookIdleBit(static_cast<int>(h));
+    if (!(away_ & bit)) return;
+    away_ = static_cast<unsigned char>(away_ & ~bit);
+    if (live_ && !(idle_ & bit)) gameObject().scene().HookMembershipChanged(*this, static_cast<int>(h));
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {

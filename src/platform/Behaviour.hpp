@@ -118,6 +118,19 @@ public:
     // Set by the default pointer handlers above; the event system clears and reads it.
     static bool& PointerEventUnhandled();
 
+    // ---- Leaving a per-frame hook ----
+    // A component with nothing to do in one of its hooks for a while (nothing changed since
+    // it last worked) may leave that hook: the engine stops calling it there until it joins
+    // again, and then calls it in its old place in the order. Only the component decides;
+    // it must join again (from another hook, a callback or whoever changes what it
+    // watches) before it has work. Within a pass of that hook it takes effect as in a walk
+    // of the behaviours in order: one leaving is not called later in the pass, one joining
+    // after the behaviour being called is.
+    enum class FrameHook : unsigned char { FixedUpdate, Update, LateUpdate };
+    void LeaveHook(FrameHook h);
+    void JoinHook(FrameHook h);
+    bool InHook(FrameHook h) const { return !(away_ & HookIdleBit(static_cast<int>(h))); }
+
     // ---- Timed routines ----
     // Runs the routine's first step inside this call; it goes on across frames until it
     // ends or this component's object is deactivated or destroyed.
@@ -153,6 +166,9 @@ private:
     // The idle bit of hook 0 FixedUpdate, 1 Update, 2 LateUpdate.
     static constexpr unsigned char HookIdleBit(int hook) { return static_cast<unsigned char>(1u << hook); }
     unsigned char idle_ = 0; // hooks found not overridden
+    unsigned char away_ = 0; // hooks left (LeaveHook), same bits
+    // Hooks this behaviour is not called for: lacking or left.
+    unsigned char skipped() const { return idle_ | away_; }
     void MarkIdle(unsigned char hook) {
         idle_ |= hook;
         ++idleFound_[hook >> 1]; // bits 1, 2, 4 -> 0, 1, 2
@@ -184,7 +200,8 @@ private:
     const HookCalls* hookCalls_ = &kVirtualHookCalls;
     // Rank in the scene's behaviours(): grows with each entry, so it orders the hook lists.
     std::uint64_t order_ = 0;
-    // Counts changes of live_ on any behaviour: the lists are built from who is live.
+    // Counts changes of live_ on any behaviour, and hooks left or joined during a pass of
+    // theirs: the lists are built from who is live and in the hook.
     static unsigned liveChanges_;
     // Some component became live and has not started: the engine looks for it.
     static bool startsPending_;

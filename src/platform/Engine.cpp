@@ -6,6 +6,7 @@
 #include "platform/PhysicsWorld.hpp"
 #include "platform/Scene.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 
@@ -36,7 +37,9 @@ Engine::~Engine() {
     routines_.Clear();
     tearingDown_ = true;
     for (auto& list : systemHooks_) list.clear();
+    for (auto& sys : systems_) sys->engine_ = nullptr;
     systems_.clear();
+    systemCalls_.clear();
     g_current = previous_;
 }
 
@@ -55,9 +58,44 @@ const Engine::SystemCalls Engine::kVirtualSystemCalls = {{
 }};
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> s, const SystemCalls& calls) {
+    s->engine_ = this;
     for (int h = 0; h < 4; ++h)
-        if (calls.call[h]) systemHooks_[h].push_back({calls.call[h], s.get()});
+        if (calls.call[h] && !(s->away_ & (1u << h))) systemHooks_[h].push_back({calls.call[h], s.get(), systems_.size()});
     systems_.push_back(std::move(s));
+    systemCalls_.push_back(&calls);
+}
+
+void Engine::SetSystemMoment(EngineSystem& s, int moment, bool in) {
+    std::size_t rank = 0;
+    while (rank < systems_.size() && systems_[rank].get() != &s) ++rank;
+    if (rank == systems_.size()) return;
+    const SystemCall call = systemCalls_[rank]->call[moment];
+    if (!call) return; // its type has nothing to do there
+    std::vector<SystemHook>& list = systemHooks_[moment];
+    auto at = std::find_if(list.begin(), list.end(), [rank](const SystemHook& h) { return h.rank >= rank; });
+    const std::size_t pos = static_cast<std::size_t>(at - list.begin());
+    const bool running = runningMoment_ == moment;
+    if (in) {
+        if (at != list.end() && at->rank == rank) return;
+        list.insert(at, {call, &s, rank});
+        // Joined before the running one: already passed in this walk.
+        if (running && pos <= systemAt_) ++systemAt_;
+    } else {
+        if (at == list.end() || at->rank != rank) return;
+        list.erase(at);
+        // The next one moves into the freed place: the loop's step must land on it.
+        if (running && pos <= systemAt_) --systemAt_;
+    }
+}
+
+void EngineSystem::LeaveMoment(SystemMoment m) {
+    away_ |= Bit(m);
+    if (engine_) engine_->SetSystemMoment(*this, static_cast<int>(m), false);
+}
+
+void EngineSystem::JoinMoment(SystemMoment m) {
+    away_ &= static_cast<unsigned char>(~Bit(m));
+    if (engine_) engine_->SetSystemMoment(*this, static_cast<int>(m), true);
 }
 
 void Engine::SceneUnloading(Scene& s) {
@@ -120,7 +158,7 @@ template <int kHook> void Engine::RunHook() {
                 continue;
             for (std::size_t i = s->IndexAtPassStart(entry.order) + 1; i < n && i < all.size(); ++i) {
                 Behaviour* r = all[i];
-                if (r->live_ && !(r->idle_ & idle)) CallHook<kHook>(*r);
+                if (r->live_ && !(r->skipped() & idle)) CallHook<kHook>(*r);
             }
             break;
         }

@@ -137,13 +137,22 @@ private:
     struct SystemHook {
         SystemCall call;
         EngineSystem* system;
+        std::size_t rank; // its index in systems_
     };
-    // Index loops: a system added during a hook runs in that same loop, as it is the last.
+    // Index loops: a system added during a hook runs in that same loop, as it is the last;
+    // one joining or leaving the running moment moves the index with the entries.
     void RunSystems(int hook, float dt) {
         const std::vector<SystemHook>& list = systemHooks_[hook];
-        for (std::size_t i = 0; i < list.size(); ++i) list[i].call(*list[i].system, dt);
+        runningMoment_ = hook;
+        for (systemAt_ = 0; systemAt_ < list.size(); ++systemAt_) list[systemAt_].call(*list[systemAt_].system, dt);
+        runningMoment_ = -1;
     }
+    friend class EngineSystem;
+    void SetSystemMoment(EngineSystem& s, int moment, bool in);
     std::vector<SystemHook> systemHooks_[4];
+    std::vector<const SystemCalls*> systemCalls_; // beside systems_
+    int runningMoment_ = -1;
+    std::size_t systemAt_ = 0;
 
     void ForEachBehaviour(void (*fn)(Behaviour&), unsigned char skipIdle = 0);
     // One of the per-frame hooks (0 FixedUpdate, 1 Update, 2 LateUpdate) over each scene's

@@ -58,13 +58,26 @@ void Scene::HookLiveChanged(Behaviour& b) {
         return;
     }
     for (int h = 0; h < 3; ++h) {
-        if (b.idle_ & Behaviour::HookIdleBit(h)) continue;
+        if (b.skipped() & Behaviour::HookIdleBit(h)) continue;
         auto& list = hooks_[h];
         const HookEntry entry{&b, b.hookCalls_->call[h], b.order_};
         // Mostly a new behaviour, the last of the scene: the insertion is at the end.
         if (list.empty() || list.back().order < b.order_) list.push_back(entry);
         else list.insert(HookFind(list, b.order_), entry);
     }
+}
+
+void Scene::HookMembershipChanged(Behaviour& b, int hook) {
+    auto& list = hooks_[hook];
+    const auto it = HookFind(list, b.order_);
+    const bool listed = it != list.end() && it->behaviour == &b;
+    const bool wanted = !(b.skipped() & Behaviour::HookIdleBit(hook));
+    if (listed == wanted) return;
+    if (wanted) list.insert(it, HookEntry{&b, b.hookCalls_->call[hook], b.order_});
+    else list.erase(it);
+    // A pass over this list goes on as the walk of behaviours() from where it is, which
+    // reads the bits: the left one is not called later in it, the joined one is.
+    if (hookPass_ && passHook_ == hook) ++Behaviour::liveChanges_;
 }
 
 void Scene::HookErase(const Behaviour& b) {
@@ -77,7 +90,7 @@ void Scene::HookErase(const Behaviour& b) {
 void Scene::DropIdle(int hook) {
     hooksIdleSeen_[hook] = Behaviour::idleFound_[hook];
     const unsigned char bit = Behaviour::HookIdleBit(hook);
-    std::erase_if(hooks_[hook], [bit](const HookEntry& e) { return (e.behaviour->idle_ & bit) != 0; });
+    std::erase_if(hooks_[hook], [bit](const HookEntry& e) { return (e.behaviour->skipped() & bit) != 0; });
 }
 
 std::size_t Scene::IndexAtPassStart(std::uint64_t order) const {

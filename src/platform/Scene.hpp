@@ -109,6 +109,8 @@ public:
     std::size_t IndexAtPassStart(std::uint64_t order) const;
     // Called by a behaviour of this scene whose liveness just changed.
     void HookLiveChanged(Behaviour& b);
+    // Called by a live behaviour of this scene that just left or joined hook `hook`.
+    void HookMembershipChanged(Behaviour& b, int hook);
 
     // Called by the engine.
     // Once the scene has loaded and woken: what waits under inactive objects makes room for
@@ -139,6 +141,7 @@ private:
     unsigned hooksIdleSeen_[3] = {0, 0, 0};
     // Ranks of behaviours removed while a hook pass runs over this scene.
     bool hookPass_ = false;
+    int passHook_ = 0; // the hook of that pass
     std::vector<std::uint64_t> removedInPass_;
     std::vector<Behaviour*> pendingWake_;
     std::vector<GameObject*> pendingDestroy_;
@@ -158,6 +161,7 @@ const std::vector<Scene::HookEntry>& Scene::BeginHookPass(int hook) {
     if (hooksIdleSeen_[hook] != Behaviour::idleFound_[hook]) [[unlikely]]
         DropIdle(hook);
     hookPass_ = true;
+    passHook_ = hook;
     removedInPass_.clear();
     return hooks_[hook];
 }

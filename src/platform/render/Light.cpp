@@ -5,6 +5,8 @@
 #include "platform/Transform.hpp"
 #include "platform/render/RenderSystem.hpp"
 
+#include <algorithm>
+
 namespace lb {
 
 Light::~Light() {
@@ -24,6 +26,16 @@ void Light::Load(Fields& f) {
 
 void Light::Awake() {
     if (!system_ && Engine::HasCurrent()) RenderSystem::Ensure(Engine::Current()).Add(*this);
+}
+
+namespace {
+// How bright a light's glow is per unit of intensity and glow: a battery light pulsing up
+// to intensity 4 reaches a full additive glow at its centre.
+constexpr float kGlowPerIntensity = 0.25f;
+} // namespace
+
+Color Light::GlowColor() const {
+    return {color.r, color.g, color.b, std::min(1.0f, glow * intensity * kGlowPerIntensity)};
 }
 
 Color Light::Contribution(Vector2 p) const {

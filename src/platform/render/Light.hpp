@@ -30,6 +30,9 @@ public:
     // What this light adds at a world point: colour x intensity x a smooth falloff that
     // reaches 0 at `range`.
     Color Contribution(Vector2 worldPoint) const;
+    // The colour its glow is drawn with: the light's colour, with an opacity that grows
+    // with `glow` and `intensity`.
+    Color GlowColor() const;
 
 private:
     friend class RenderSystem;

@@ -7,9 +7,12 @@
 #include "platform/Scene.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/anim/AnimatorController.hpp"
+#include "platform/render/Light.hpp"
+#include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Resources.hpp"
 #include "platform/render/ScaledImageCache.hpp"
 #include "platform/render/ScrollingBackground.hpp"
+#include "platform/render/SpriteBatch.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 
 #include <SDL.h>
@@ -331,6 +334,49 @@ void RenderBackend::PrepareTextures(const Scene& scene) {
         if (b->sprite && !b->sprite->imagePath.empty()) scaled_->PrepareSource(TextureForImage(b->sprite->imagePath));
     scaled_->PrepareSource(glow_); // lights and particles
     scaled_->PrepareSource(dot_);
+    PreparePages(scene);
+}
+
+void RenderBackend::PreparePages(const Scene& scene) {
+    // The pages the level's glows and particles are kept on at their drawn size, one per
+    // pixel format and way of copying, made now rather than when the first of them shows
+    // (often far into the level, or a spawned one). A glow is copied by its light's colour;
+    // its opacity follows an intensity that scripts drive, so it may be copied with and
+    // without fading. A particle is copied by its blend and the colours it passes through.
+    std::vector<const Light*> lights;
+    std::vector<const ParticleSystem*> particles;
+    for (const Light* l : scene.FindComponents<Light>(true)) lights.push_back(l);
+    for (const ParticleSystem* p : scene.FindComponents<ParticleSystem>(true)) particles.push_back(p);
+    for (const GameObject* g : scene.KeptObjects()) {
+        for (const Light* l : g->GetComponentsInChildren<Light>(true)) lights.push_back(l);
+        for (const ParticleSystem* p : g->GetComponentsInChildren<ParticleSystem>(true)) particles.push_back(p);
+    }
+    // Copied into the frame's target, as the frames will.
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
+    for (const Light* l : lights) {
+        if (!(l->glow > 0)) continue;
+        Color c = l->GlowColor();
+        for (float a : {1.0f, 0.5f}) {
+            c.a = a;
+            scaled_->PreparePage(glow_, SpriteBatch::CopyKind(glow_, Blend::Additive, c));
+        }
+    }
+    constexpr int kSamples = 32; // over a particle's life
+    for (const ParticleSystem* ps : particles) {
+        SDL_Texture* tex = ps->sprite ? (ps->sprite->imagePath.empty() ? nullptr : TextureForImage(ps->sprite->imagePath))
+                                      : dot_;
+        if (!tex) continue;
+        const Blend blend = ps->additive ? Blend::Additive : Blend::Alpha;
+        for (int i = 0; i <= kSamples; ++i) {
+            ParticleSystem::Particle p;
+            p.lifetime = 1;
+            p.age = static_cast<float>(i) / kSamples;
+            const Color c = ps->ColorAt(p);
+            if (c.a > 0) scaled_->PreparePage(tex, SpriteBatch::CopyKind(tex, blend, c));
+        }
+    }
+    if (target_) SDL_SetRenderTarget(renderer_, previous);
 }
 
 } // namespace lb

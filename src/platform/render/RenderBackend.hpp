@@ -94,6 +94,7 @@ private:
     bool MakeBuiltInTextures(std::string& error);
     SDL_Texture* TextureForImage(const std::string& path);
     SDL_Texture* MirroredImage(const std::string& path, bool flipX, bool flipY);
+    void PreparePages(const Scene& scene);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

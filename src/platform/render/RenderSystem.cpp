@@ -4,6 +4,9 @@
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
+#include "platform/Scene.hpp"
+#include "platform/SceneManager.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/BodyTracking.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Light.hpp"
@@ -29,9 +32,6 @@ namespace lb {
 
 namespace {
 constexpr float kAspect = RenderSystem::kLogicalWidth / RenderSystem::kLogicalHeight;
-// How bright a light's glow is per unit of intensity and glow: a battery light pulsing up
-// to intensity 4 reaches a full additive glow at its centre.
-constexpr float kGlowPerIntensity = 0.25f;
 // Half size of a light's glow quad, in units of its range.
 constexpr float kGlowRadiusPerRange = 0.6f;
 // A tiled background never cuts into more pieces than this per axis, whatever its scale.
@@ -64,6 +64,9 @@ struct RenderSystem::DrawList {
 RenderSystem::RenderSystem()
     : index_(std::make_unique<RendererIndex>()), poses_(std::make_unique<PoseInterpolator>()),
       list_(std::make_unique<DrawList>()) {
+    // The step poses and presenting serve drawing only: headless, those moments are left.
+    LeaveMoment(SystemMoment::FixedStep);
+    LeaveMoment(SystemMoment::Present);
     if (Engine::HasCurrent()) {
         const std::string settings = Engine::Current().app().AssetPath("render.json");
         std::error_code ec;
@@ -92,9 +95,21 @@ RenderSystem& RenderSystem::Ensure(Engine& engine) {
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = std::move(backend);
     poses_->Reset();
+    FollowBackend();
 }
 
-std::unique_ptr<RenderBackend> RenderSystem::TakeBackend() { return std::move(backend_); }
+std::unique_ptr<RenderBackend> RenderSystem::TakeBackend() {
+    std::unique_ptr<RenderBackend> taken = std::move(backend_);
+    FollowBackend();
+    return taken;
+}
+
+void RenderSystem::FollowBackend() {
+    for (SystemMoment m : {SystemMoment::FixedStep, SystemMoment::Present}) {
+        if (backend_) JoinMoment(m);
+        else LeaveMoment(m);
+    }
+}
 
 SDL_Renderer* RenderSystem::sdl() const { return backend_ ? backend_->sdl() : nullptr; }
 
@@ -239,7 +254,33 @@ void RenderSystem::FixedStep(float) {
 
 void RenderSystem::OnSceneLoaded(Scene& scene) {
     poses_->Reset();
-    if (backend_) backend_->PrepareTextures(scene);
+    if (!backend_) return;
+    backend_->PrepareTextures(scene);
+    // Room in the draw list for every renderer the level holds or can spawn, in the bodies
+    // list for every body, and in the batch for the largest particle effect: drawing a
+    // crowded moment grows none of them.
+    std::size_t renderers = 0, bodies = 0;
+    int particles = 0;
+    auto count = [&](const GameObject& g) {
+        for (const auto& c : g.components()) {
+            if (const auto* r = dynamic_cast<const Renderer*>(c.get())) {
+                ++renderers;
+                if (const auto* ps = dynamic_cast<const ParticleSystem*>(r)) particles = std::max(particles, ps->maxParticles);
+            } else if (dynamic_cast<const Rigidbody2D*>(c.get())) {
+                ++bodies;
+            }
+        }
+    };
+    for (const Scene* s : {&Engine::Current().scenes().persistentScene(), &scene})
+        for (const auto& o : s->objects()) count(*o);
+    for (const GameObject* g : scene.KeptObjects()) g->VisitHierarchy(true, [&](const GameObject& o) {
+            count(o);
+            return true;
+        });
+    if (list_->items.capacity() < renderers) list_->items.reserve(renderers);
+    if (list_->bodies.capacity() < bodies) list_->bodies.reserve(bodies);
+    constexpr int kMaxReservedQuads = 4096; // a run past it still draws, growing the batch
+    list_->batch.Reserve(std::min(particles, kMaxReservedQuads));
 }
 
 void RenderSystem::AfterLateUpdate() {
@@ -588,8 +629,7 @@ void RenderSystem::DrawGlows() {
         const float r = l->range * kGlowRadiusPerRange;
         const WorldRect b{c.x - r, c.y - r, c.x + r, c.y + r};
         if (!b.Overlaps(list_->view)) continue;
-        const float a = std::min(1.0f, l->glow * l->intensity * kGlowPerIntensity);
-        const Color col{l->color.r, l->color.g, l->color.b, a};
+        const Color col = l->GlowColor();
         const Vector2 w[4] = {{b.minX, b.minY}, {b.maxX, b.minY}, {b.maxX, b.maxY}, {b.minX, b.maxY}};
         const Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         SpriteBatch::Vertex v[4];

@@ -92,7 +92,7 @@ public:
     // Which renderers a frame looks at (tests read how many rest).
     const RendererIndex& index() const { return *index_; }
 
-    // ---- Engine hooks ----
+    // ---- Engine hooks (FixedStep and Present only while a backend draws) ----
     void FixedStep(float dt) override;
     void AfterLateUpdate() override;
     void Present() override;
@@ -110,6 +110,8 @@ public:
     Color ambient() const { return ambient_; }
 
 private:
+    // Joins the moments that only drawing needs while there is a backend, leaves them else.
+    void FollowBackend();
     void UpdateVisibility(Camera* camera);
     void FollowReactors();
     void Listen(Renderer& r);

@@ -223,6 +223,10 @@ bool ScaledImageCache::Allocate(std::uint32_t format, int kind, int w, int h, Sl
     };
     for (std::size_t pi = 0; pi < pages_.size(); ++pi)
         if (open(pi)) return true;
+    return NewPage(format, kind) && open(pages_.size() - 1);
+}
+
+bool ScaledImageCache::NewPage(std::uint32_t format, int kind) {
     if (pages_.size() >= kMaxPages || pixels_ + kPagePixels > kMaxPixels) return false;
     SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, kPageSize, kPageSize);
     if (!t) return false;
@@ -231,7 +235,25 @@ bool ScaledImageCache::Allocate(std::uint32_t format, int kind, int w, int h, Sl
     pages_.back().format = format;
     pages_.back().kind = kind;
     pixels_ += kPagePixels;
-    return open(pages_.size() - 1);
+    return true;
+}
+
+bool ScaledImageCache::PreparePage(SDL_Texture* source, int kind) {
+    Uint32 format = 0;
+    if (!source || kind < 0 || SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr) != 0) return false;
+    for (const Page& p : pages_)
+        if (p.format == format && p.kind == kind) return true;
+    if (!NewPage(format, kind)) return false;
+    // Copied as a region of this kind is (see DrawKind): the same blend mode and the same
+    // modulation switched on, so SDL keeps the blitter it makes now.
+    SDL_Texture* t = pages_.back().texture;
+    SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(kind / 4));
+    const Uint8 colour = (kind & 2) ? 254 : 255;
+    SDL_SetTextureColorMod(t, colour, colour, colour);
+    SDL_SetTextureAlphaMod(t, (kind & 1) ? 254 : 255);
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderCopy(renderer_, t, &one, &one);
+    return true;
 }
 
 void ScaledImageCache::Release(Slot& s) {

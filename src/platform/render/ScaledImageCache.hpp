@@ -55,6 +55,12 @@ public:
     void PrepareSource(SDL_Texture* atlas) {
         if (atlas) SourceOf(atlas);
     }
+    // Makes, while a scene is being loaded, the page that regions of `source`'s pixel format
+    // copied this way (`copyKind`) will be kept on, and copies from it once into the current
+    // target (the frame's: what is drawn there now is cleared when the next frame begins),
+    // since SDL also allocates on a texture's first copy into a target. False when there is
+    // no room for it.
+    bool PreparePage(SDL_Texture* source, int copyKind);
     // Once per drawn frame: frees what was not used lately.
     void EndFrame();
 
@@ -120,6 +126,7 @@ private:
     void Erase(std::size_t i);
     bool Make(Slot& s, int kind);
     bool Allocate(std::uint32_t format, int kind, int w, int h, Slot& s);
+    bool NewPage(std::uint32_t format, int kind); // appended to pages_
     void Release(Slot& s);
     bool Draw(const Key& k, SDL_Texture* target, int x, int y);
     // SDL's software renderer rebuilds a texture's blitter (and allocates) whenever it is

@@ -10,7 +10,22 @@ namespace lb {
 
 namespace {
 unsigned char Byte(float v) { return static_cast<unsigned char>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255)); }
+
+// An image without an alpha channel drawn fully opaque needs no blending.
+SDL_BlendMode CopyMode(Uint32 format, Blend blend, unsigned char alpha) {
+    const bool opaque = blend == Blend::Alpha && alpha == 255 && !SDL_ISPIXELFORMAT_ALPHA(format);
+    return blend == Blend::Additive ? SDL_BLENDMODE_ADD : opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+int KindOf(Uint32 format, Blend blend, unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
+    return ScaledImageCache::DrawKind(CopyMode(format, blend, a), (r & g & b) != 255, a != 255);
+}
 } // namespace
+
+int SpriteBatch::CopyKind(SDL_Texture* texture, Blend blend, Color c) {
+    Uint32 format = 0;
+    if (!texture || SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0) return -1;
+    return KindOf(format, blend, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+}
 
 void SpriteBatch::Begin(SDL_Renderer* renderer, float width, float height, ScaledImageCache* cache) {
     cache_ = cache;
@@ -44,6 +59,14 @@ SpriteBatch::Vertex Mix(const SpriteBatch::Vertex& a, const SpriteBatch::Vertex&
              lerp(a.color.a, b.color.a)}};
 }
 } // namespace
+
+void SpriteBatch::Reserve(int quads) {
+    const std::size_t n = static_cast<std::size_t>(std::max(quads, 0));
+    if (xy_.capacity() < 8 * n) xy_.reserve(8 * n);
+    if (uv_.capacity() < 8 * n) uv_.reserve(8 * n);
+    if (rgba_.capacity() < 16 * n) rgba_.reserve(16 * n);
+    if (indices_.capacity() < 6 * n) indices_.reserve(6 * n);
+}
 
 void SpriteBatch::Push(const Vertex& q) {
     xy_.push_back(q.screen.x);
@@ -109,11 +132,8 @@ bool SpriteBatch::CopyScaled(SDL_Texture* texture, Blend blend, const Vertex (&v
     SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
     const unsigned char cr = Byte(v[0].color.r), cg = Byte(v[0].color.g), cb = Byte(v[0].color.b);
     const unsigned char a = Byte(v[0].color.a);
-    const bool opaque = blend == Blend::Alpha && a == 255 && !SDL_ISPIXELFORMAT_ALPHA(format);
-    const SDL_BlendMode mode = blend == Blend::Additive ? SDL_BLENDMODE_ADD
-                               : opaque                 ? SDL_BLENDMODE_NONE
-                                                        : SDL_BLENDMODE_BLEND;
-    const int kind = ScaledImageCache::DrawKind(mode, (cr & cg & cb) != 255, a != 255);
+    const SDL_BlendMode mode = CopyMode(format, blend, a);
+    const int kind = KindOf(format, blend, cr, cg, cb, a);
     // Drawn the general way, a whole image scaled and crossing the view's edge goes through
     // a temporary image of its drawn size, made and freed by SDL each time: its region is
     // worth making at once (a piece of a repeating image is left to the usual rule).

@@ -37,8 +37,16 @@ public:
     // Vertices in order around the quad; the part outside the view is cut off.
     void Quad(SDL_Texture* texture, Blend blend, const Vertex (&v)[4], const Region* region = nullptr);
     void Flush();
+    // Room for a run of this many upright quads (a scene being loaded: its largest particle
+    // effect), so drawing them grows nothing.
+    void Reserve(int quads);
 
     int batches() const { return batches_; }
+
+    // How a quad of one colour cut from `texture` is copied from its scaled image (a
+    // ScaledImageCache draw kind), so that a scene being loaded can make the pages its
+    // copies will be kept on.
+    static int CopyKind(SDL_Texture* texture, Blend blend, Color color);
 
     // Benchmarks: while a list is set, every quad drawn (world and UI) is also appended to
     // it as plain geometry, runs of one texture and blend mode in drawing order.

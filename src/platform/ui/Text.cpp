@@ -205,11 +205,17 @@ void Text::Load(Fields& f) {
     EnsureCache();
 }
 
+namespace {
+constexpr std::size_t kRoomBytes = 128;
+} // namespace
+
 Text::Cache& Text::EnsureCache() {
     if (!cache_) cache_ = std::make_shared<Cache>();
     Cache& c = *cache_;
-    // A glyph per byte at most; a counter or a name that grows a little still fits.
-    const std::size_t room = std::max<std::size_t>(text.size(), 32);
+    // A glyph per byte at most. Texts are often set in play from the game's dictionary (a
+    // panel's message, a translated caption), so there is room for two lines of a message
+    // whatever the text held when loaded.
+    const std::size_t room = std::max<std::size_t>(text.size(), kRoomBytes);
     if (c.quads.capacity() < room) c.quads.reserve(room);
     if (c.text.capacity() < room) c.text.reserve(room);
     c.lines.reserve(8);

@@ -1,5 +1,12 @@
+#include "platform/render/Light.hpp"
 #include "platform/render/ParticleSystem.hpp"
+#include "platform/render/RenderBackend.hpp"
+#include "platform/render/RenderSystem.hpp"
 #include "platform/render/RenderTestUtil.hpp"
+#include "platform/render/ScaledImageCache.hpp"
+
+#include <SDL_image.h>
+#include <cstdio>
 
 namespace lb::test {
 namespace {
@@ -139,6 +146,59 @@ TEST_F(RenderParticleTest, DrawnWhereTheParticlesAre) {
     Capture(2);
     EXPECT_GT(PixelAt({0, 0}).g, 200);
     EXPECT_RGB(PixelAt({1, 1}), 0, 0, 0);
+}
+
+// A level whose only additive, tinted and fading effect (on a sheet without alpha) and
+// tinted glow show up in play: the pages their scaled copies are kept on were made while
+// the level loaded, so showing them makes none.
+TEST_F(RenderParticleTest, PagesForGlowsAndEffectsShownInPlayAreMadeWhenTheSceneLoads) {
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 255, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(rgb, (dir_ / "resources" / "Test" / "Opaque.png").c_str()), 0);
+    SDL_FreeSurface(rgb);
+    std::FILE* f = std::fopen((dir_ / "resources" / "Test" / "Opaque.json").c_str(), "w");
+    std::fputs(R"({"pixelsPerUnit": 10, "sprites": [{"name": "o", "x": 0, "y": 0, "w": 10, "h": 10}]})", f);
+    std::fclose(f);
+    ParticleSystem* ps = Make({-2, 0, 0}, [](ParticleSystem& p) {
+        p.sprite = Resources::LoadSprite("Test/Opaque:o");
+        p.additive = true;
+        p.burstCount = 1;
+        p.startSpeed = 0;
+        p.startSize = p.endSize = 1; // one drawn size: its scaled copy is made on its second frame
+        p.startColor = {1, 0.5f, 0, 1};
+        p.endColor = {1, 0.5f, 0, 0};
+        p.startLifetime = 2;
+    });
+    ASSERT_TRUE(ps->sprite);
+    GameObject* lamp = scene_->CreateObject("Lamp");
+    lamp->transform().SetPosition({2, 0, 0});
+    auto* light = lamp->AddComponent<Light>();
+    light->color = {0.2f, 0.4f, 1, 1};
+    light->intensity = 0; // turned up in play, as a pulsing lamp is
+    light->range = 2;
+    ps->gameObject().SetActive(false);
+    Install();
+    RenderBackend* backend = RenderSystem::Get()->backend();
+    ASSERT_NE(backend, nullptr);
+    ScaledImageCache* cache = backend->scaledImages();
+    ASSERT_NE(cache, nullptr);
+    const std::size_t before = cache->pages();
+    RenderSystem::Get()->OnSceneLoaded(*scene_);
+    const std::size_t loaded = cache->pages();
+    // The effect is copied unfaded then fading, the glow faded and (fully up) not.
+    EXPECT_EQ(loaded, before + 4);
+    ps->gameObject().SetActive(true);
+    Frames(20);
+    for (float intensity : {1.0f, 4.0f}) {
+        light->intensity = intensity;
+        Frames(20);
+    }
+    EXPECT_GT(cache->regions(), 0u);
+    EXPECT_EQ(cache->pages(), loaded) << "nothing made in play";
+    Capture();
+    EXPECT_GT(PixelAt({-2, 0}).r, 100) << "the effect, faded into the background";
+    EXPECT_GT(PixelAt({-2, 0}).r, PixelAt({-2, 0}).b);
+    EXPECT_GT(PixelAt({2, 0}).b, 200) << "the glow at its full";
 }
 
 } // namespace
