@@ -18,11 +18,14 @@ void EfectoParallax::Start() {
 }
 
 void EfectoParallax::Update() {
-    if (!renderFondo || !posPersonaje) return;
-    Vector2& offset = renderFondo->material().mainTextureOffset;
-    float x = offset.x + posPersonaje->velocity().x * 0.0001f;
+    ScrollingBackground* fondo = renderFondo.get();
+    const Rigidbody2D* rb = posPersonaje.get();
+    if (!fondo || !rb) return;
+    Vector2& offset = fondo->material().mainTextureOffset;
+    float x = offset.x + rb->velocity().x * 0.0001f;
     // Riding a platform: drift against the platform's direction.
-    if (posPersonaje->transform().parent() && personaje) x += personaje->DestinoPlatform() >= 0 ? -0.0001f : 0.0001f;
+    if (rb->transform().parent())
+        if (const Personaje* per = personaje.get()) x += per->DestinoPlatform() >= 0 ? -0.0001f : 0.0001f;
     offset = {x, 0};
 }
 

@@ -53,9 +53,15 @@ void Personaje::Awake() {
     vectOrigLargo = vectDestLargo = vectOrigCorto = vectDestCorto = p;
 }
 
-float Personaje::Axis() const { return joystick ? joystick->Horizontal() : 0.0f; }
+float Personaje::Axis() const {
+    const Joystick* j = joystick.get();
+    return j ? j->Horizontal() : 0.0f;
+}
 
-bool Personaje::Held() const { return levelManager && (levelManager->reviviendo || !levelManager->vivo); }
+bool Personaje::Held() const {
+    const LevelManager* lm = levelManager.get();
+    return lm && (lm->reviviendo || !lm->vivo);
+}
 
 float Personaje::StepPush() const {
     // A push given once per frame at 60 fps adds up to 60 pushes a second; a step of 0.02 s
@@ -92,7 +98,7 @@ void Personaje::ControlVelocidad(Rigidbody2D& rb, Vector2 v) {
     if (v.x > velocidadMax) v.x = velocidadMax;
     if (v.x < -velocidadMax) v.x = -velocidadMax;
     if (!derecha && !izquierda) v.x = 0;
-    if (levelManager && !levelManager->vivo) v = {0, 0};
+    if (const LevelManager* lm = levelManager.get(); lm && !lm->vivo) v = {0, 0};
     rb.SetVelocity(v);
 }
 
@@ -101,11 +107,12 @@ void Personaje::DetectKeys() {
     if (in.GetKeyDown(Key::Space)) Saltar();
     // The keyboard's shoot key does what the shoot button's message does.
     if (in.GetKeyDown(Key::J)) Disparar();
-    if (!joystick) return;
-    if (in.GetKeyUp(Key::D) && joystick->input.x != -1) joystick->SetInput({0, 0});
-    if (in.GetKeyUp(Key::A) && joystick->input.x != 1) joystick->SetInput({0, 0});
-    if (in.GetKeyDown(Key::A)) joystick->SetInput({-1, 0});
-    if (in.GetKeyDown(Key::D)) joystick->SetInput({1, 0});
+    Joystick* j = joystick.get();
+    if (!j) return;
+    if (in.GetKeyUp(Key::D) && j->input.x != -1) j->SetInput({0, 0});
+    if (in.GetKeyUp(Key::A) && j->input.x != 1) j->SetInput({0, 0});
+    if (in.GetKeyDown(Key::A)) j->SetInput({-1, 0});
+    if (in.GetKeyDown(Key::D)) j->SetInput({1, 0});
 }
 
 void Personaje::Update() {
@@ -114,30 +121,33 @@ void Personaje::Update() {
     // While game time stands still the hero stays as he is (no step would carry a push, and
     // a turn would show through the pause); the stick still follows the keys above.
     if (TiempoDetenido()) return;
+    // Each handle is checked once a frame: nothing here can end their objects' lives.
+    Animator* anim = animator.get();
+    Rigidbody2D* rb = rigid2d.get();
     if (Held()) {
         // Dead, reviving, over or held by a panel: not moving, and pressed to the ground by
         // every physics step.
-        if (animator) {
-            animator->SetBool(enSuelo_, true);
-            animator->SetBool(corriendo_, false);
+        if (anim) {
+            anim->SetBool(enSuelo_, true);
+            anim->SetBool(corriendo_, false);
         }
         ctlSuelo = true;
-        if (rigid2d) rigid2d->SetVelocity({0, 0});
+        if (rb) rb->SetVelocity({0, 0});
         return;
     }
     const Vector3 p = transform().position();
     posPerX = p.x;
     posPerY = p.y;
     CrearRayo();
-    if (animator) {
-        animator->SetBool(enSuelo_, static_cast<bool>(rayoSueloLargo));
-        animator->SetBool(enSueloSalto_, static_cast<bool>(rayoSaltoCae));
+    if (anim) {
+        anim->SetBool(enSuelo_, static_cast<bool>(rayoSueloLargo));
+        anim->SetBool(enSueloSalto_, static_cast<bool>(rayoSaltoCae));
     }
     const float h = Axis();
-    const Vector2 vel = rigid2d ? rigid2d->velocity() : Vector2{};
-    if (h != 0 && animator && animator->GetBool(enSuelo_) && !animator->GetBool(pinchandose_)) {
-        animator->speed = (std::fabs(vel.x) + velocidadMax) / (2 * velocidadMax);
-        animator->SetBool(corriendo_, true);
+    const Vector2 vel = rb ? rb->velocity() : Vector2{};
+    if (h != 0 && anim && anim->GetBool(enSuelo_) && !anim->GetBool(pinchandose_)) {
+        anim->speed = (std::fabs(vel.x) + velocidadMax) / (2 * velocidadMax);
+        anim->SetBool(corriendo_, true);
     }
     const bool slope = rayoCuestas && ctlSuelo;
     if (h > 0) {
@@ -156,7 +166,7 @@ void Personaje::Update() {
         SetLegDepths();
     } else if (vel.x != 0) {
         // Releasing the stick stops a slide, except the knock-back of a spike hit.
-        if (!(animator && animator->IsInState("PinchosPlayerBones"))) {
+        if (!(anim && anim->IsInState("PinchosPlayerBones"))) {
             Detener();
             return;
         }

@@ -10,9 +10,11 @@ void SeguimientoPer::Awake() {
 }
 
 void SeguimientoPer::Update() {
-    if (!posPersonaje) return;
-    const Vector3 own = transform().position();
-    transform().SetPosition({posPersonaje->position().x, own.y, own.z});
+    const Transform* per = posPersonaje.get();
+    if (!per) return;
+    Transform& t = transform();
+    const Vector3 own = t.position();
+    t.SetPosition({per->position().x, own.y, own.z});
 }
 
 } // namespace lb

@@ -47,26 +47,23 @@ void VueloDron::Update() {
 }
 
 void VueloDron::CrearRayo() {
-    vectOrigIzq = {posX - 2, posY + 0.5f, 0};
-    vectDestIzq = {posX, posY - 1.8f, 0};
-    vectOrigDer = {posX, posY + 1, 0};
-    vectDestDer = {posX + 2, posY, 0};
-    rayoDer = Physics2D::Linecast(vectOrigDer, vectDestDer, maskSuelo);
-    rayoIzq = Physics2D::Linecast(vectOrigIzq, vectDestIzq, maskSuelo);
+    // The lines' ends are not kept: nothing reads them after the casts.
+    rayoDer = Physics2D::Linecast(Vector2{posX, posY + 1}, Vector2{posX + 2, posY}, maskSuelo);
+    rayoIzq = Physics2D::Linecast(Vector2{posX - 2, posY + 0.5f}, Vector2{posX, posY - 1.8f}, maskSuelo);
 }
 
 void VueloDron::Contacto(const RaycastHit2D& rayo) {
     if (!enemigo::TocaPersonaje(rayo)) return;
     const Transform& t = rayo.collider->transform();
     gameObject().scene().Instantiate(particulaDron, t.position(), t.rotation());
-    if (audioSour) audioSour->PlayOneShot(collisionSonido);
+    if (AudioSource* a = audioSour.get()) a->PlayOneShot(collisionSonido);
     StartRoutine(AlejarseCO());
     Atacar();
 }
 
 void VueloDron::FixedUpdate() {
     if (final_CO && enRadio && !alejandose && !final_2_CO) {
-        if (audioSour && !audioSour->isPlaying()) StartRoutine(ActivarSonido());
+        if (AudioSource* a = audioSour.get(); a && !a->isPlaying()) StartRoutine(ActivarSonido());
         StartRoutine(HacercarseCO());
     }
     if (enRadio) {
@@ -74,7 +71,8 @@ void VueloDron::FixedUpdate() {
         if (final_2_CO) StartRoutine(DesvioAleatorioCO());
         return;
     }
-    if (rigid2D) rigid2D->SetVelocity({0, 0});
+    // Out of range every step: each handle is checked once.
+    if (Rigidbody2D* rb = rigid2D.get()) rb->SetVelocity({0, 0});
     DesactivarSonido();
 }
 
@@ -127,7 +125,7 @@ Routine VueloDron::ActivarSonido() {
 }
 
 void VueloDron::DesactivarSonido() {
-    if (audioSour && audioSour->isPlaying()) audioSour->Stop();
+    if (AudioSource* a = audioSour.get(); a && a->isPlaying()) a->Stop();
 }
 
 void VueloDron::OnTriggerEnter2D(Collider2D& other) {

@@ -36,13 +36,12 @@ public:
     bool final_CO = true;   // no approach leg running
     bool final_2_CO = true; // no swerve running
     bool alejandose = false;
+    float posX = 0, posY = 0; // where this frame's lines start
     PrefabRef particulaDron;
     AudioClipRef startSonido;
     AudioClipRef collisionSonido;
     Ref<Rigidbody2D> rigid2D;
     RaycastHit2D rayoDer, rayoIzq;
-    Vector3 vectOrigIzq{}, vectDestIzq{}, vectOrigDer{}, vectDestDer{};
-    float posX = 0, posY = 0;
     float danio = 1.0f;
     int numVidas = 5;
     int numVidasActual = 0;

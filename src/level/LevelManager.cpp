@@ -195,12 +195,14 @@ void LevelManager::ActualizarMarcadorVidas() {
 }
 
 void LevelManager::VaciarBarraBateria() {
-    if (reviviendo || !barraBateria) return;
-    if (barraBateria->Size() > 0.01f) StartRoutine(VaciarBarraBateriaCo());
-    if (barraBateria->Size() < 0.01f) {
+    if (reviviendo) return;
+    Bar* bar = barraBateria.get();
+    if (!bar) return;
+    if (bar->Size() > 0.01f) StartRoutine(VaciarBarraBateriaCo());
+    if (bar->Size() < 0.01f) {
         if (imgInfo) imgInfo->SetEnabled(true);
         ReaparecerPlayer();
-        if (animatorInfo) animatorInfo->SetFloat("NivelBateria", 1);
+        if (Animator* a = animatorInfo.get()) a->SetFloat(nivelBateria_, 1);
     }
 }
 
@@ -213,7 +215,7 @@ Routine LevelManager::VaciarBarraBateriaCo() {
     }
     co_await WaitSeconds(espera); // game time: stops while paused
     barraBateria->SetSize(barraBateria->Size() - 0.01f);
-    if (animatorInfo) animatorInfo->SetFloat("NivelBateria", barraBateria->Size());
+    if (Animator* a = animatorInfo.get()) a->SetFloat(nivelBateria_, barraBateria->Size());
     vaciadoBateria = true;
 }
 

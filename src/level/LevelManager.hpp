@@ -7,6 +7,7 @@
 #include "platform/Behaviour.hpp"
 #include "platform/Object.hpp"
 #include "platform/Prefab.hpp"
+#include "platform/anim/Animator.hpp"
 
 #include <cstdint>
 #include <string>
@@ -157,6 +158,8 @@ public:
 
 private:
     Text* ChildText(const char* name) const;
+    // Set on every step of the battery: found in the bar's controller once.
+    const AnimParam nivelBateria_{"NivelBateria"};
 };
 
 } // namespace lb

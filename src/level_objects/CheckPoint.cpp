@@ -37,14 +37,15 @@ void CheckPoint::Start() {
     const Vector3 p = transform().position();
     posX = p.x;
     posY = p.y;
-    capaSuelo_ = LayerMask::GetMask({"CapaSuelo"});
-}
-
-void CheckPoint::Update() {
+    // ...and so are its lines' ends.
     vectOrigHoriz = {posX - 1, posY + 11, 0};
     vectDestHoriz = {posX + 1, posY + 11, 0};
     vectOrigVert = {posX, posY + 10, 0};
     vectDestVert = {posX, posY - 10, 0};
+    capaSuelo_ = LayerMask::GetMask({"CapaSuelo"});
+}
+
+void CheckPoint::Update() {
     rayoHoriz = Physics2D::Linecast(vectOrigHoriz, vectDestHoriz, capaSuelo_);
     rayoVerti = LineaSinCabeza(vectOrigVert.xy(), vectDestVert.xy(), capaSuelo_);
 
@@ -52,13 +53,13 @@ void CheckPoint::Update() {
     if (finEspera && Toca(rayoHoriz, "Player")) {
         finEspera = false;
         StartRoutine(EsperarSegundos(esperaGiro));
-        if (audioSour) audioSour->Play();
+        if (AudioSource* a = audioSour.get()) a->Play();
         StartRoutine(GirarAntena(180));
         return; // activation waits for a later frame
     }
     if (!girado && Toca(rayoVerti, "Player")) {
         girado = true;
-        if (audioSour) audioSour->Play();
+        if (AudioSource* a = audioSour.get()) a->Play();
         Engine::Current().notifications().Post(this, "ActualizarCheckPoint", &transform());
         StartRoutine(GirarAntena(230));
     }

@@ -59,9 +59,10 @@ bool Pausa::Permitido() const {
 void Pausa::Update() {
     // Over the end-of-level and game-over screens the pause button could do nothing: it
     // goes, and comes back with a life won back.
-    if (botonPausa) {
-        const bool mostrar = !(levelManager && levelManager->nivelFinalizado);
-        if (botonPausa->activeSelf() != mostrar) botonPausa->SetActive(mostrar);
+    if (GameObject* boton = botonPausa.get()) {
+        const LevelManager* lm = levelManager.get();
+        const bool mostrar = !(lm && lm->nivelFinalizado);
+        if (boton->activeSelf() != mostrar) boton->SetActive(mostrar);
     }
     const Input& in = Engine::Current().input();
     const bool cambio = in.GetKeyDown(Key::Escape) || solicitado_;

@@ -73,6 +73,27 @@ TEST_F(LevelManagerTest, BatteryDrainsOneStepPerSecondAndThe100thStepCostsALife)
     EXPECT_TRUE(f.lm().imgInfo->enabled());
 }
 
+// The bar's animator is fed through a parameter found once: it must follow every step, the
+// reset when the battery runs out, and the new level's animator after a reload.
+TEST_F(LevelManagerTest, TheBatteryAnimationFollowsEveryStepAndAReload) {
+    auto shown = [this] { return f.lm().animatorInfo->GetFloat("NivelBateria"); };
+    f.Seconds(3.5f);
+    ASSERT_LT(f.battery().Size(), 1.0f);
+    EXPECT_FLOAT_EQ(shown(), f.battery().Size());
+    f.battery().SetSize(0.015f);
+    f.Seconds(1.2f);
+    EXPECT_EQ(f.lm().numVidas, 2);
+    EXPECT_FLOAT_EQ(shown(), 1.0f); // ran out: the animation starts over full
+
+    f.lm().ReiniciarNivel();
+    f.Frames(1);
+    ASSERT_EQ(f.scene().buildIndex(), 1);
+    f.lm().animatorInfo->SetFloat("NivelBateria", 0.5f); // so that a missed step shows
+    f.Seconds(2.5f);
+    ASSERT_LT(f.battery().Size(), 1.0f);
+    EXPECT_FLOAT_EQ(shown(), f.battery().Size());
+}
+
 TEST_F(LevelManagerTest, FullBatteryLastsAbout102Seconds) {
     int frame = 0;
     while (f.lm().numVidas == 3 && frame < 60 * 120) {

@@ -34,7 +34,7 @@ ScaledImageCache::~ScaledImageCache() {
 
 std::size_t ScaledImageCache::Home(const Key& k) const {
     std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.texture);
-    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) h = Mix(h, static_cast<std::uint32_t>(v));
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height, k.kind}) h = Mix(h, static_cast<std::uint32_t>(v));
     h ^= h >> 29;
     h *= 0xbf58476d1ce4e5b9ull;
     h ^= h >> 32;
@@ -71,17 +71,24 @@ int ScaledImageCache::DrawKind(int blendMode, bool colourModulated, bool alphaMo
 ScaledImageCache::Place ScaledImageCache::Get(SDL_Texture* texture, int x, int y, int w, int h, int width, int height,
                                               int copyKind, bool now) {
     if (!texture || w <= 0 || h <= 0 || width <= 0 || height <= 0) return {};
-    const Key key{texture, x, y, w, h, width, height};
+    const Key key{texture, x, y, w, h, width, height, copyKind};
     const std::size_t i = Find(key);
     Slot& s = slots_[i];
     if (!s.used) {
         // First sight: remembered, not made (unless the table is full: then not even that).
         if (count_ >= kMaxRegions) return {};
+        const Slot* other = OtherWay(key);
         s.used = true;
         s.key = key;
         s.firstFrame = s.lastFrame = frame_;
         ++count_;
-        if (!now) return {};
+        if (other) {
+            // The region as it is drawn another way decides, as if it were one region.
+            s.firstFrame = std::min(s.firstFrame, other->firstFrame);
+            s.failed = other->failed;
+            now = now || other->made();
+        }
+        if (!now && s.firstFrame == frame_) return {};
     }
     s.lastFrame = frame_;
     if (s.own) return {s.own, 0, 0};
@@ -89,6 +96,22 @@ ScaledImageCache::Place ScaledImageCache::Get(SDL_Texture* texture, int x, int y
     if (s.failed || (s.firstFrame == frame_ && !now)) return {};
     if (!Make(s, copyKind)) return {};
     return s.own ? Place{s.own, 0, 0} : Place{pages_[static_cast<std::size_t>(s.page)].texture, s.px, s.py};
+}
+
+const ScaledImageCache::Slot* ScaledImageCache::OtherWay(const Key& key) const {
+    const Slot* best = nullptr;
+    // Every way DrawKind can name: the blend modes none, blend, add, mod and mul.
+    for (int blend : {0, 1, 2, 4, 8})
+        for (int mods = 0; mods < 4; ++mods) {
+            Key k = key;
+            k.kind = blend * 4 + mods;
+            if (k.kind == key.kind) continue;
+            const Slot& o = slots_[Find(k)];
+            if (!o.used) continue;
+            if (!best || o.made() > best->made() || (o.made() == best->made() && o.firstFrame < best->firstFrame))
+                best = &o;
+        }
+    return best;
 }
 
 bool ScaledImageCache::Make(Slot& s, int kind) {

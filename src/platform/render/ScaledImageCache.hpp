@@ -42,7 +42,10 @@ public:
     // `copyKind` (DrawKind) says how the caller copies from the place. Each time a texture is
     // copied with another blend mode, or with colour or alpha modulation switched on or off,
     // SDL rebuilds its blitter for it (an allocation each time), so regions drawn alike
-    // share pages and the others get pages of their own.
+    // share pages and the others get pages of their own. A region drawn more than one way
+    // (a particle whose tint or fade comes and goes) is kept once per way, each on its
+    // page; once one of them is made, or was seen on an earlier frame, the others are made
+    // on first sight, so the region is drawn from its scaled image whichever way it is drawn.
     //
     // `now` makes it on first sight: for a copy that would otherwise be scaled into a
     // temporary image anyway (SDL does so, allocating, when it crosses the target's edge).
@@ -89,6 +92,7 @@ private:
     struct Key {
         SDL_Texture* texture = nullptr;
         int x = 0, y = 0, w = 0, h = 0, width = 0, height = 0;
+        int kind = 0;
         bool operator==(const Key&) const = default;
     };
     struct Slot {
@@ -124,6 +128,9 @@ private:
     std::size_t Home(const Key& k) const;
     std::size_t Find(const Key& k) const; // its slot, or the empty slot where it would go
     void Erase(std::size_t i);
+    // The same region remembered for another way of copying it, if any: made ones first,
+    // then the one seen first.
+    const Slot* OtherWay(const Key& key) const;
     bool Make(Slot& s, int kind);
     bool Allocate(std::uint32_t format, int kind, int w, int h, Slot& s);
     bool NewPage(std::uint32_t format, int kind); // appended to pages_

@@ -216,6 +216,34 @@ TEST_F(ScaledImages, RegionsCopiedInAnotherWayGetAPageOfTheirOwn) {
     EXPECT_EQ(cache_->pages(), 3u);
 }
 
+// A particle of one size whose fade comes and goes: the same region is asked for faded and
+// not, frame after frame. It is kept once per way, each on the page of that way, so no page
+// is ever copied both ways; the second way is made at its first sight once the first is
+// made (or was seen a frame before), as the one region it is.
+TEST_F(ScaledImages, ARegionDrawnTwoWaysIsKeptOnePlacePerWayMadeAsOneRegion) {
+    const int plain = ScaledImageCache::DrawKind(SDL_BLENDMODE_BLEND, false, false);
+    const int faded = ScaledImageCache::DrawKind(SDL_BLENDMODE_BLEND, false, true);
+    const ScaledImageCache::Place a = Made(4, 4, 8, 8, 20, 20, plain);
+    ASSERT_TRUE(a);
+    const ScaledImageCache::Place b = cache_->Get(source_, 4, 4, 8, 8, 20, 20, faded);
+    ASSERT_TRUE(b) << "made on its first sight: the region is already made";
+    EXPECT_NE(a.texture, b.texture);
+    EXPECT_EQ(Pixels(b.texture, b.x, b.y, 20, 20), Reference(4, 4, 8, 8, 20, 20));
+    for (int frame = 0; frame < 6; ++frame) {
+        cache_->EndFrame();
+        const int kind = frame % 2 ? plain : faded;
+        const ScaledImageCache::Place p = cache_->Get(source_, 4, 4, 8, 8, 20, 20, kind);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p.texture, kind == plain ? a.texture : b.texture) << frame;
+    }
+    EXPECT_EQ(cache_->pages(), 2u);
+    // Seen one way on a frame and the other way on the next: made then, as one region is.
+    cache_->Get(source_, 30, 4, 8, 8, 12, 12, plain);
+    EXPECT_FALSE(cache_->Get(source_, 30, 4, 8, 8, 12, 12, faded)) << "both first seen this frame";
+    cache_->EndFrame();
+    EXPECT_TRUE(cache_->Get(source_, 30, 4, 8, 8, 12, 12, faded));
+}
+
 TEST_F(ScaledImages, ANewSizeEveryFrameNeitherOutgrowsTheTableNorHidesTheSteadyRegions) {
     // An object scaled by an animation for a long while, beside a few steady tiles.
     std::vector<ScaledImageCache::Place> steady(8);
