@@ -175,7 +175,7 @@ GameObject* ObjectReuse::TakePrepared(std::uint64_t id) {
     // behaviours the systems their constructors join and the scene's list, and the
     // references find what the scene holds now.
     for (auto& g : p->objects) {
-        g->transform().worldStamp_ = Transform::NextStamp();
+        g->transform().RenewStamp();
         scene_.objects_.push_back(std::move(g));
     }
     GameObject::NoteHierarchyChange();
@@ -293,7 +293,7 @@ GameObject* ObjectReuse::Reset(std::unique_ptr<ReuseRecord> r) {
         t.children_ = m.children;
         GameObject::NoteHierarchyChange();
         t.version_ = m.version;
-        t.worldStamp_ = Transform::NextStamp();
+        t.RenewStamp();
         t.destroyRequested_ = false;
         scene_.objects_.push_back(std::move(r->kept[i]));
     }

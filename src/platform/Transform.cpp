@@ -10,20 +10,48 @@ std::uint64_t Transform::watchedChanges_ = 0;
 std::uint64_t Transform::lastStamp_ = 0;
 
 void Transform::TouchWorld() {
-    // Children are few and shallow for everything that moves; static level art never
-    // comes here after loading. Most children are leaves (a canvas that follows the camera
-    // renews every widget under it each frame): those are stamped here without a call, in
-    // the same order as the call would.
+    RestampAncestors();
     worldStamp_ = NextStamp();
+    stale_ = false;
+    if (parent_) parent_->childrenStale_ = false;
     if (watchers_ != 0) ++watchedChanges_;
-    for (Transform* c : children_) {
-        if (!c->children_.empty()) {
-            c->TouchWorld();
-            continue;
-        }
-        c->worldStamp_ = NextStamp();
-        if (c->watchers_ != 0) ++watchedChanges_;
-    }
+    MarkChildrenStale();
+}
+
+void Transform::MarkStale() {
+    // Every watched one below counts, as if each had been stamped now.
+    if (watchers_ != 0) ++watchedChanges_;
+    if (stale_ && !watchedBelow_) return; // all below is stale already
+    stale_ = true;
+    MarkChildrenStale();
+}
+
+void Transform::MarkChildrenStale() {
+    // A canvas that moves every frame with nobody looking at its widgets stops here.
+    if (childrenStale_ && !watchedBelow_) return;
+    for (Transform* c : children_) c->MarkStale();
+    childrenStale_ = true;
+}
+
+void Transform::Restamp() const {
+    RestampAncestors();
+    worldStamp_ = NextStamp();
+    stale_ = false;
+    if (parent_) parent_->childrenStale_ = false;
+}
+
+void Transform::RestampAncestors() const {
+    if (parent_ && parent_->stale_) parent_->Restamp();
+}
+
+void Transform::Watch() const {
+    ++watchers_;
+    MarkWatchedUp();
+}
+
+void Transform::MarkWatchedUp() const {
+    // All the way up: a link put back by reuse may have skipped the marking.
+    for (const Transform* t = this; t; t = t->parent_) t->watchedBelow_ = true;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -85,6 +113,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    if (watchedBelow_) MarkWatchedUp();
     GameObject::NoteHierarchyChange();
     if (worldPositionStays) {
         SetRotation(wr);

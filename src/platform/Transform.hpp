@@ -70,13 +70,19 @@ public:
     // Changes whenever the world pose may have changed: its own local values, its parent
     // link, or any of these on an ancestor. Stamps are unique across all transforms, so a
     // cached world value stays valid while the stamp it was computed at is unchanged.
-    std::uint64_t worldStamp() const { return worldStamp_; }
+    // A move only marks what is below it stale; a stale transform takes its new stamp when
+    // it is next asked, so a canvas that follows the camera costs nothing per widget while
+    // nobody looks at the widgets.
+    std::uint64_t worldStamp() const {
+        if (stale_) Restamp();
+        return worldStamp_;
+    }
     // A cache of many things that do not move marks their transforms watched; any world
     // change of a watched transform (its own or an ancestor's) counts in one number shared
     // by all, so the cache checks that number each frame instead of every stamp. A watcher
     // that may outlive its transform may leave without Unwatch: the count then only errs
     // on the side of changes.
-    void Watch() const { ++watchers_; }
+    void Watch() const;
     void Unwatch() const {
         if (watchers_ > 0) --watchers_;
     }
@@ -84,7 +90,23 @@ public:
 
 private:
     friend class GameObject;
+    // Its own world pose changed: a new stamp now, and everything below is stale.
     void TouchWorld();
+    // An ancestor's world pose changed.
+    void MarkStale();
+    void MarkChildrenStale();
+    void Restamp() const;
+    // Stale transforms have only stale ones below them (so a move may stop at one already
+    // stale): before one takes a stamp of its own, its stale ancestors take theirs.
+    void RestampAncestors() const;
+    void MarkWatchedUp() const;
+    // Put back as it was made (reuse): a new stamp on the next ask, whatever its parent.
+    void RenewStamp() {
+        worldStamp_ = NextStamp();
+        stale_ = true;
+        childrenStale_ = false;
+        if (watchedBelow_) MarkWatchedUp();
+    }
     friend class Scene;
     friend class ObjectReuse;
     Vector3 localPosition_{};
@@ -93,7 +115,15 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned version_ = 0;
-    std::uint64_t worldStamp_ = NextStamp();
+    mutable std::uint64_t worldStamp_ = NextStamp();
+    mutable bool stale_ = false;
+    // Every child is stale (so everything below): set when they were all marked, cleared
+    // when one takes a stamp of its own.
+    mutable bool childrenStale_ = false;
+    // Set on a watched transform and every ancestor it has had since: a move walks on below
+    // a stale transform only where something may be watched. Never cleared (a transform
+    // that was watched once may be walked for nothing, never missed).
+    mutable bool watchedBelow_ = false;
     mutable unsigned watchers_ = 0;
     static std::uint64_t watchedChanges_;
     static std::uint64_t lastStamp_;

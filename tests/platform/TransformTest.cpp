@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -180,8 +181,8 @@ TEST(Transform, FindByPathAndDeep) {
 }
 
 // Moving a transform renews the world stamp of it and everything under it, each a new
-// value, handed out depth first in hierarchy order; watched ones count once each.
-TEST(Transform, AMoveRenewsEveryStampBelowInHierarchyOrder) {
+// value; watched ones count once each, the moment the move happens.
+TEST(Transform, AMoveRenewsEveryStampBelow) {
     Engine engine;
     Scene& scene = engine.scenes().NewEmptyScene("Stamps");
     GameObject* root = scene.CreateObject("Root");
@@ -197,28 +198,114 @@ TEST(Transform, AMoveRenewsEveryStampBelowInHierarchyOrder) {
     b->transform().Watch();
     a2x->transform().Watch();
     root->transform().Watch();
-    const auto stampsBefore = [&] {
+    const auto stamps = [&] {
         std::vector<std::uint64_t> s;
         for (GameObject* g : order) s.push_back(g->transform().worldStamp());
         return s;
-    }();
-    const std::uint64_t watchedBefore = Transform::watchedChanges();
-    root->transform().SetLocalPosition({1, 2, 0});
-    EXPECT_EQ(Transform::watchedChanges() - watchedBefore, 4u);
+    };
+    const auto before = stamps();
+    for (int move = 0; move < 2; ++move) {
+        // The second move comes before anyone asked: watched ones count again all the same.
+        const std::uint64_t watchedBefore = Transform::watchedChanges();
+        root->transform().SetLocalPosition({1.0f + static_cast<float>(move), 2, 0});
+        EXPECT_EQ(Transform::watchedChanges() - watchedBefore, 4u);
+    }
+    const auto after = stamps();
+    EXPECT_EQ(stamps(), after) << "asking again changes nothing";
+    std::vector<std::uint64_t> all = before;
+    all.insert(all.end(), after.begin(), after.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "a stamp was handed out twice";
+    // A leaf moved alone renews only itself.
+    a1->transform().SetLocalPosition({3, 0, 0});
+    const auto leafMoved = stamps();
     for (std::size_t i = 0; i < order.size(); ++i) {
         SCOPED_TRACE(order[i]->name);
-        EXPECT_GT(order[i]->transform().worldStamp(), stampsBefore[i]);
-        if (i > 0) {
-            EXPECT_EQ(order[i]->transform().worldStamp(), order[i - 1]->transform().worldStamp() + 1);
-        }
+        EXPECT_EQ(leafMoved[i] != after[i], order[i] == a1);
     }
-    // A leaf moved alone renews only itself.
-    const std::uint64_t bStamp = b->transform().worldStamp(), cStamp = c->transform().worldStamp();
-    a1->transform().SetLocalPosition({3, 0, 0});
-    EXPECT_EQ(b->transform().worldStamp(), bStamp);
-    EXPECT_EQ(c->transform().worldStamp(), cStamp);
-    EXPECT_GT(a1->transform().worldStamp(), cStamp);
     for (GameObject* g : {a1, b, a2x, root}) g->transform().Unwatch();
+}
+
+// A grandparent G, a parent P and a child W (with a leaf L under it), and a second root
+// Q: whatever happens to the chain, and whichever of them was asked for its stamp in
+// between, W's stamp changes exactly when its world pose may have, and no two stamps are
+// ever the same.
+struct StampChain {
+    Transform *g, *p, *w, *l, *q;
+};
+void MoveG(StampChain& c) { c.g->SetLocalPosition(c.g->localPosition() + Vector3{1, 0, 0}); }
+
+TEST(Transform, AStampFollowsEveryChangeAboveWhoeverAskedInBetween) {
+    using Chain = StampChain;
+    struct Case {
+        const char* what;
+        std::vector<void (*)(Chain&)> steps; // W's stamp is read after each
+        std::vector<bool> changed;           // and has changed since the previous read
+    };
+    auto moveG = MoveG;
+    auto moveP = [](Chain& c) { c.p->SetLocalRotation(Quaternion::Euler(0, 0, c.p->localPosition().x + 10)); };
+    auto moveW = [](Chain& c) { c.w->SetLocalScale({2, 2, 1}); };
+    auto moveQ = [](Chain& c) { c.q->SetLocalPosition({0, 5, 0}); };
+    auto askP = [](Chain& c) { (void)c.p->worldStamp(); };
+    auto askL = [](Chain& c) { (void)c.l->worldStamp(); };
+    auto nothing = [](Chain&) {};
+    const std::vector<Case> cases = {
+        {"quiet", {nothing, nothing}, {false, false}},
+        {"its own change, then the parent's", {moveW, nothing, moveP}, {true, false, true}},
+        {"grandparent moved twice, asked between", {moveG, moveG, nothing}, {true, true, false}},
+        {"grandparent moved twice unasked, then once more", {[](Chain& c) {
+                                                                  c.g->SetLocalPosition({4, 0, 0});
+                                                                  c.g->SetLocalPosition({5, 0, 0});
+                                                              },
+                                                              moveG},
+         {true, true}},
+        {"parent asked alone, then grandparent moved", {moveP, askP, moveG}, {true, false, true}},
+        {"its own move under a stale parent, then the grandparent", {[](Chain& c) {
+                                                                         MoveG(c);
+                                                                         c.w->SetLocalPosition({0, 1, 0});
+                                                                     },
+                                                                     moveG, moveP},
+         {true, true, true}},
+        {"leaf below asked, then grandparent moved", {moveG, askL, moveG}, {true, false, true}},
+        {"moved under another root, the old one moved, the new one moved",
+         {[](Chain& c) { c.w->SetParent(c.q, false); }, moveG, moveQ},
+         {true, false, true}},
+        {"moved under a stale parent, then that parent's root moved",
+         {[](Chain& c) {
+              MoveG(c);
+              c.w->SetParent(c.q, false);
+              c.q->SetParent(c.p, false);
+          },
+          moveG, moveP, askP, moveG},
+         {true, true, true, false, true}},
+        {"another root moved", {moveQ, moveQ}, {false, false}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Engine engine;
+        Scene& scene = engine.scenes().NewEmptyScene("Stamps");
+        Chain c;
+        c.g = &scene.CreateObject("G")->transform();
+        c.p = &scene.CreateObject("P", c.g)->transform();
+        c.w = &scene.CreateObject("W", c.p)->transform();
+        c.l = &scene.CreateObject("L", c.w)->transform();
+        c.q = &scene.CreateObject("Q")->transform();
+        // Only W is asked between steps (and whatever a step asks): asking the others would
+        // hide a stamp left behind.
+        std::uint64_t last = c.w->worldStamp();
+        std::vector<std::uint64_t> seen = {last};
+        for (std::size_t i = 0; i < k.steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            k.steps[i](c);
+            const std::uint64_t now = c.w->worldStamp();
+            EXPECT_EQ(now != last, k.changed[i]);
+            if (now != last) seen.push_back(now);
+            last = now;
+        }
+        for (const Transform* t : {c.g, c.p, c.l, c.q}) seen.push_back(t->worldStamp());
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "a stamp was handed out twice";
+    }
 }
 
 TEST(RegexUtf8, CountsCharactersNotBytes) {

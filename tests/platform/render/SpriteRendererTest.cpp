@@ -443,6 +443,52 @@ TEST_F(RenderSpriteTest, ChildrenDrawWithTheirParentsTransform) {
     EXPECT_RGB(PixelAt({0.5f, 0}), 255, 0, 0);
 }
 
+// What a renderer keeps of its world pose is renewed by any move above it, however many
+// moves came between two looks and whoever looked between them.
+TEST_F(RenderSpriteTest, KeptBoundsFollowEveryMoveAboveThem) {
+    GameObject* g = scene_->CreateObject("G");
+    GameObject* p = scene_->CreateObject("P", &g->transform());
+    SpriteRenderer* sprite = AddSprite("red", {0, 0, 0}, "W");
+    sprite->transform().SetParent(&p->transform(), false);
+    TileChunkRenderer::Placement tile;
+    tile.sprite = SpriteNamed("red");
+    TileChunkRenderer::BuildLayer(*p, {tile}, 0, "");
+    auto* chunk = p->GetComponentInChildren<TileChunkRenderer>();
+    ASSERT_NE(chunk, nullptr);
+    const auto centreX = [](const Renderer& r) {
+        WorldRect b;
+        EXPECT_TRUE(r.WorldBounds(b));
+        return (b.minX + b.maxX) / 2;
+    };
+    const float spriteAt = centreX(*sprite), chunkAt = centreX(*chunk);
+    struct Step {
+        const char* what;
+        void (*act)(Transform& g, Transform& p);
+        float offset; // of both from where they started
+        bool lookAtSpriteOnly = false;
+    };
+    const Step steps[] = {
+        {"grandparent moved", [](Transform& g, Transform&) { g.SetPosition({1, 0, 0}); }, 1},
+        {"grandparent moved again", [](Transform& g, Transform&) { g.SetPosition({2, 0, 0}); }, 2, true},
+        {"only the sprite was looked at", [](Transform& g, Transform&) { g.SetPosition({3, 0, 0}); }, 3},
+        {"parent moved", [](Transform&, Transform& p) { p.SetLocalPosition({1, 0, 0}); }, 4},
+        {"two moves unlooked at", [](Transform& g, Transform& p) {
+             g.SetPosition({5, 0, 0});
+             p.SetLocalPosition({2, 0, 0});
+         }, 7},
+        {"quiet frames", [](Transform&, Transform&) {}, 7},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(g->transform(), p->transform());
+        engine_.Frame(1 / 60.0f);
+        EXPECT_FLOAT_EQ(centreX(*sprite), spriteAt + step.offset);
+        if (!step.lookAtSpriteOnly) {
+            EXPECT_FLOAT_EQ(centreX(*chunk), chunkAt + step.offset);
+        }
+    }
+}
+
 // Art that has rested (unchanged long enough to sit in the render system's grid) is drawn
 // as soon as it changes, in the frame it changes.
 struct RestedDrawCase {
