@@ -18,14 +18,36 @@ std::vector<Camera*>& AllCameras() {
     return all;
 }
 constexpr float kAspect = Camera::kViewWidth / Camera::kViewHeight;
+constexpr std::string_view kMainTag = "MainCamera";
+
+// Counts cameras made, destroyed, becoming live or ceasing to be.
+unsigned g_cameraChanges = 0;
+// What main() found last. It stands while no camera came, went or changed liveness, and
+// no live camera was passed over (a passed-over camera's tag or engine may change unseen);
+// the camera found is still checked in full on every ask, its tag included.
+struct MainMemo {
+    unsigned changes = 0;
+    Camera* camera = nullptr;
+    bool stands = false;
+};
+MainMemo g_main;
+
+bool Tagged(const Camera& c) { return std::string_view(c.gameObject().tag) == kMainTag; }
 } // namespace
 
-Camera::Camera() { AllCameras().push_back(this); }
+Camera::Camera() {
+    AllCameras().push_back(this);
+    ++g_cameraChanges;
+}
 
 Camera::~Camera() {
     auto& all = AllCameras();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    ++g_cameraChanges;
 }
+
+void Camera::OnEnable() { ++g_cameraChanges; }
+void Camera::OnDisable() { ++g_cameraChanges; }
 
 void Camera::Load(Fields& f) {
     f.Read("orthographicSize", orthographicSize);
@@ -35,13 +57,24 @@ void Camera::Load(Fields& f) {
 }
 
 Camera* Camera::main() {
-    // Asked several times every frame (UI following the view, markers, drawing): the
-    // cheapest of the three tests first, the tag compared in place.
-    constexpr std::string_view kTag = "MainCamera";
-    for (Camera* c : AllCameras())
-        if (c->isActiveAndEnabled() && std::string_view(c->gameObject().tag) == kTag && c->owner_.OfRunningEngine())
-            return c;
-    return nullptr;
+    // Asked several times every frame (UI following the view, markers, drawing).
+    if (g_main.stands && g_main.changes == g_cameraChanges) {
+        Camera* c = g_main.camera;
+        if (!c) return nullptr;
+        if (c->isActiveAndEnabled() && Tagged(*c) && c->owner_.OfRunningEngine()) return c;
+    }
+    Camera* found = nullptr;
+    bool passedOver = false;
+    for (Camera* c : AllCameras()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (Tagged(*c) && c->owner_.OfRunningEngine()) {
+            found = c;
+            break;
+        }
+        passedOver = true;
+    }
+    g_main = {g_cameraChanges, found, !passedOver};
+    return found;
 }
 
 Vector2 Camera::WorldToScreenFrom(Vector2 centre, Vector2 world) const {

@@ -25,6 +25,8 @@ public:
 
     std::string_view TypeName() const override { return "Camera"; }
     void Load(Fields& f) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The enabled camera on an active object tagged "MainCamera", or null.
     static Camera* main();
