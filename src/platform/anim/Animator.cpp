@@ -27,69 +27,94 @@ bool Near(float a, float b) { return std::fabs(a - b) <= kSame; }
 bool Near(Vector3 a, Vector3 b) { return Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z); }
 } // namespace
 
+namespace {
+
+// What one clip track writes, resolved on the clip's first evaluation. Each kind of
+// track has a list of its own, evaluated by its own loop: a binding holds only what its
+// kind needs, and an evaluation does not ask every binding what it is.
+//
+// The key segment a binding last sampled is copied from the track: while the clip time
+// stays in [from, to) its key is `key` and the track is not read at all.
+struct Segment {
+    const AnimTrack* track = nullptr;
+    float from = 1, to = 0; // empty until the first sample
+    float keyTime = 0, span = 0;
+    std::uint32_t key = 0;
+    // The clip time of the last sample: a constant track or an unchanged time (held past
+    // the end, paused) is not sampled again.
+    std::uint32_t timeBits = 0;
+    bool sampled = false;
+    bool constant = false;
+    bool lastKey = false; // the segment is the last key, held
+};
+// A track of N numbers: the key's value, the difference to the next key's and the last sample.
+template <int N> struct Numbers : Segment {
+    float base[N] = {};
+    float delta[N] = {};
+    float value[N] = {};
+};
+// A transform value. `settled`: the target held this value at the last evaluation
+// (nothing was written) and its change counter read `seen`; while neither the value nor
+// the counter moves, the same check would find the same, so the binding is skipped.
+template <int N> struct Pose : Numbers<N> {
+    Transform* target = nullptr;
+    unsigned seen = 0;
+    bool settled = false;
+};
+using Move = Pose<3>; // a position or a scale
+struct Turn : Pose<1> {
+    // The turn last made from the angle: a held angle is not turned into a quaternion again.
+    bool hasTurn = false;
+    std::uint32_t turnBits = 0; // the angle's bits: -0 and 0 make different turns
+    Quaternion turn;
+};
+// Sprites and colours write into a slot of the drawing component (null once it is gone).
+struct Frame : Segment {
+    SpriteRef* slot = nullptr;
+    const SpriteRef* frame = nullptr; // the key's sprite
+};
+struct Tint : Numbers<4> {
+    Color* slot = nullptr;
+    bool rgba = false;
+};
+// The handles tell when a target is gone; while none has gone anywhere since the lists
+// were last checked (Object::LivesEnded), the raw pointers are used as they are.
+struct Kept {
+    Ref<Transform> transform;
+    Ref<Component> owner; // the drawing component of a sprite or colour track
+    void* slot = nullptr; // its slot as found
+};
+template <class B> struct List {
+    std::vector<B> items;
+    std::vector<Kept> kept; // [item]
+};
+struct ClipBindings {
+    bool resolved = false;
+    // Tracks that write different things on one target do not depend on each other's
+    // order; tracks of one kind keep the clip's order (on one target the last one wins).
+    List<Move> positions, scales;
+    List<Turn> turns;
+    List<Frame> frames;
+    List<Tint> tints;
+    std::uint64_t livesSeen = 0;
+};
+// A transition as an evaluation checks it: every state's list of those that may leave
+// it, and their conditions, lie in two flat arrays made once per controller, so the
+// checks read a few small entries in a row instead of the controller's nested lists.
+struct Leave {
+    int to = 0;
+    float exitTime = 1;
+    bool hasExitTime = false;
+    std::uint32_t firstCondition = 0, conditionCount = 0;
+};
+struct Condition {
+    AnimCondition c;
+    bool trigger = false; // its parameter is a trigger, spent when the transition fires
+};
+} // namespace
+
 struct Animator::Impl {
-    // Where one clip track writes; resolved on first use.
-    // Where one clip track writes; resolved on first use. What every evaluation reads is
-    // here, together; the handles, read only after a destruction somewhere, are apart.
-    struct Binding {
-        const AnimTrack* track = nullptr;
-        Transform* target = nullptr;
-        Component* owner = nullptr; // the drawing component of a sprite or colour track
-        SpriteRef* sprite = nullptr; // its slots (null when it has none)
-        Color* color = nullptr;
-        AnimProperty property = AnimProperty::LocalPosition;
-        bool constant = false;
-        bool rgba = false;
-        bool resolved = false;
-        bool sampled = false;
-        // The target transform held this value at the last evaluation (nothing was written)
-        // and its change counter read `seen`: while neither the value nor the counter moves,
-        // the same check would find the same, so the binding is skipped whole.
-        bool settled = false;
-        bool hasTurn = false;
-        bool lastKey = false; // the segment below is the last key, held
-        unsigned seen = 0;
-        // The turn last made from a rotation track's angle: a held angle is not turned
-        // into a quaternion again every frame.
-        std::uint32_t turnBits = 0; // the angle's bits: -0 and 0 make different turns
-        // The clip time of the last sample: a constant track or an unchanged time (held past
-        // the end, paused) is not sampled again.
-        std::uint32_t timeBits = 0;
-        // The key segment the last sample fell in, copied from the track: while the time
-        // stays in [segFrom, segTo) its key is `key` and the track is not read at all.
-        float segFrom = 1, segTo = 0; // empty until the first sample
-        float keyTime = 0, span = 0;
-        size_t key = 0;
-        const SpriteRef* frame = nullptr; // the key's sprite
-        float base[4] = {0, 0, 0, 0};  // the key's value
-        float delta[4] = {0, 0, 0, 0}; // the next key's minus it
-        float value[4] = {0, 0, 0, 0}; // the last sample
-        Quaternion turn;
-    };
-    // The handles tell when a target is gone; while none has gone anywhere since the list
-    // was last checked (Object::LivesEnded), the raw pointers are used as they are.
-    struct Handles {
-        Ref<Transform> transform;
-        Ref<Component> graphicOwner;
-    };
-    struct ClipBindings {
-        std::vector<Binding> tracks;
-        std::vector<Handles> handles; // [track]
-        std::uint64_t livesSeen = 0;
-    };
-    // A transition as an evaluation checks it: every state's list of those that may leave
-    // it, and their conditions, lie in two flat arrays made once per controller, so the
-    // checks read a few small entries in a row instead of the controller's nested lists.
-    struct Leave {
-        int to = 0;
-        float exitTime = 1;
-        bool hasExitTime = false;
-        std::uint32_t firstCondition = 0, conditionCount = 0;
-    };
-    struct Condition {
-        AnimCondition c;
-        bool trigger = false; // its parameter is a trigger, spent when the transition fires
-    };
+    static constexpr std::uint64_t kNotChecked = ~std::uint64_t{0};
     // A layer keeps what its current state plays at hand, so an evaluation goes straight
     // to it instead of through the controller's lists.
     struct Layer {
@@ -106,6 +131,12 @@ struct Animator::Impl {
         // The transitions that may leave this state, in the controller's order.
         const Leave* leavesBegin = nullptr;
         const Leave* leavesEnd = nullptr;
+        // Conditions read only parameters: while none was written since the last check
+        // (`paramWrites` read `checkedAt`), those that failed still fail, and only the
+        // transitions whose conditions held (bits of `held`, in order) can fire, once
+        // their exit time comes.
+        std::uint64_t checkedAt = kNotChecked;
+        std::uint64_t held = 0;
     };
     // Enters `state` of layer `li` from its start.
     void Enter(size_t li, int state) {
@@ -123,6 +154,7 @@ struct Animator::Impl {
         const auto [first, last] = leaveRanges[li][static_cast<size_t>(state)];
         L.leavesBegin = leaves.data() + first;
         L.leavesEnd = leaves.data() + last;
+        L.checkedAt = kNotChecked;
     }
     static bool Leaves(const AnimTransition& t, int state) {
         return t.from == state || (t.from == AnimTransition::kAnyState && (t.to != state || t.canTransitionToSelf));
@@ -132,6 +164,8 @@ struct Animator::Impl {
     std::uint64_t serial = 0; // the controller's (0 without one: no controller has it)
     std::vector<float> values;
     std::vector<AnimParamKind> kinds; // [parameter], beside the values
+    // Counts the writes that changed a parameter's bits (a trigger spent counts too).
+    std::uint64_t paramWrites = 0;
     std::vector<Layer> layers;
     std::vector<ClipBindings> bindings; // [clip]
     std::vector<Leave> leaves;
@@ -139,6 +173,11 @@ struct Animator::Impl {
     std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> leaveRanges; // [layer][state]: in `leaves`
     std::set<std::string, std::less<>> warned;
 
+    void Write(float* slot, float v) {
+        if (!slot) return;
+        if (std::bit_cast<std::uint32_t>(*slot) != std::bit_cast<std::uint32_t>(v)) ++paramWrites;
+        *slot = v;
+    }
     const AnimParameter* Param(std::string_view name) const {
         if (!controller) return nullptr;
         const int i = controller->FindParameter(name);
@@ -167,11 +206,11 @@ struct Animator::Impl {
         }
         return Slot(a, Index(p), p.name_, want, triggerOk);
     }
-    // Brings the binding's sample up to clip time t: the key t falls in and, for tracks of
-    // numbers, the interpolated value. True when the value's bits changed.
-    static bool Resample(Binding& b, float t);
-    // Finds the key segment t falls in and copies what sampling it needs.
-    static void Segment(Binding& b, float t);
+    // The transition of layer `li` that fires this evaluation, or null.
+    const Leave* Firing(Layer& L, float prev, float now);
+    // Finds the targets of a clip's tracks, in the clip's order, on its first evaluation.
+    void Resolve(const Animator& a, ClipBindings& cb, const AnimClip& clip);
+    static void Refresh(ClipBindings& cb);
 };
 
 namespace {
@@ -219,47 +258,179 @@ size_t KeyAt(const std::vector<AnimKey>& k, float t, size_t from) {
     return i;
 }
 
-} // namespace
-
-void Animator::Impl::Segment(Binding& b, float t) {
-    const auto& k = b.track->keys;
-    const size_t i = b.key = KeyAt(k, t, b.key);
-    b.lastKey = i + 1 >= k.size();
-    // Before the first key the first one holds, as after the last the last one does.
-    b.segFrom = i == 0 ? -std::numeric_limits<float>::infinity() : k[i].time;
-    b.segTo = b.lastKey ? std::numeric_limits<float>::infinity() : k[i + 1].time;
-    b.keyTime = k[i].time;
-    b.span = b.lastKey ? 0.0f : k[i + 1].time - k[i].time;
-    b.frame = &k[i].sprite;
-    for (int c = 0; c < 4; ++c) {
-        b.base[c] = k[i].value[c];
-        b.delta[c] = b.lastKey ? 0.0f : k[i + 1].value[c] - k[i].value[c];
-    }
+// Whether the binding needs a new sample at clip time t (and notes t as sampled).
+bool Due(Segment& s, float t) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(t);
+    if (s.sampled && (s.constant || s.timeBits == bits)) return false;
+    s.timeBits = bits;
+    return true;
 }
 
-bool Animator::Impl::Resample(Binding& b, float t) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(t);
-    if (b.sampled && (b.constant || b.timeBits == bits)) return false;
-    if (!(t >= b.segFrom && t < b.segTo)) Segment(b, t);
+// Moves the segment to the key t falls in; returns that key.
+size_t Seek(Segment& s, float t) {
+    const auto& k = s.track->keys;
+    const size_t i = KeyAt(k, t, s.key);
+    s.key = static_cast<std::uint32_t>(i);
+    s.lastKey = i + 1 >= k.size();
+    // Before the first key the first one holds, as after the last the last one does.
+    s.from = i == 0 ? -std::numeric_limits<float>::infinity() : k[i].time;
+    s.to = s.lastKey ? std::numeric_limits<float>::infinity() : k[i + 1].time;
+    s.keyTime = k[i].time;
+    s.span = s.lastKey ? 0.0f : k[i + 1].time - k[i].time;
+    return i;
+}
+
+// Brings a track of numbers up to clip time t: linear interpolation between the segment's
+// keys (held at a key, before the first and after the last), the same operations as on the
+// keys themselves. True when the value's bits changed.
+template <int N> bool Resample(Numbers<N>& b, float t) {
+    if (!Due(b, t)) return false;
+    if (!(t >= b.from && t < b.to)) {
+        const auto& k = b.track->keys;
+        const size_t i = Seek(b, t);
+        for (int c = 0; c < N; ++c) {
+            b.base[c] = k[i].value[c];
+            b.delta[c] = b.lastKey ? 0.0f : k[i + 1].value[c] - k[i].value[c];
+        }
+    }
     const bool first = !b.sampled;
     b.sampled = true;
-    b.timeBits = bits;
-    if (b.property == AnimProperty::Sprite) return true; // sprites are compared where they are written
-    // Linear interpolation between the segment's keys (held at a key, before the first and
-    // after the last): the same operations as on the keys themselves.
-    float v[4];
+    float v[N];
     if (b.lastKey || t <= b.keyTime) {
-        for (int c = 0; c < 4; ++c) v[c] = b.base[c];
+        for (int c = 0; c < N; ++c) v[c] = b.base[c];
     } else {
         const float f = b.span > 0 ? (t - b.keyTime) / b.span : 1.0f;
-        for (int c = 0; c < 4; ++c) v[c] = b.base[c] + b.delta[c] * f;
+        for (int c = 0; c < N; ++c) v[c] = b.base[c] + b.delta[c] * f;
     }
     bool changed = first;
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < N; ++c) {
         changed = changed || std::bit_cast<std::uint32_t>(v[c]) != std::bit_cast<std::uint32_t>(b.value[c]);
         b.value[c] = v[c];
     }
     return changed;
+}
+
+bool Near(Quaternion a, Quaternion b) { return Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z) && Near(a.w, b.w); }
+
+template <bool kPosition> void ApplyMoves(std::vector<Move>& list, float t) {
+    for (Move& b : list) {
+        Transform* tr = b.target;
+        if (!tr) continue;
+        const bool changed = Resample(b, t);
+        if (!changed && b.settled && tr->version() == b.seen) continue;
+        const Vector3 value{b.value[0], b.value[1], b.value[2]};
+        b.settled = Near(kPosition ? tr->localPosition() : tr->localScale(), value);
+        if (b.settled) b.seen = tr->version();
+        else if (kPosition) tr->SetLocalPosition(value);
+        else tr->SetLocalScale(value);
+    }
+}
+
+void ApplyTurns(std::vector<Turn>& list, float t) {
+    for (Turn& b : list) {
+        Transform* tr = b.target;
+        if (!tr) continue;
+        const bool changed = Resample(b, t);
+        if (!changed && b.settled && tr->version() == b.seen) continue;
+        const std::uint32_t angle = std::bit_cast<std::uint32_t>(b.value[0]);
+        if (!b.hasTurn || b.turnBits != angle) {
+            b.hasTurn = true;
+            b.turnBits = angle;
+            b.turn = Quaternion::AboutZ(b.value[0]);
+        }
+        b.settled = Near(tr->localRotation(), b.turn);
+        if (b.settled) b.seen = tr->version();
+        else tr->SetLocalRotation(b.turn);
+    }
+}
+
+void ApplyFrames(std::vector<Frame>& list, float t) {
+    for (Frame& b : list) {
+        if (!b.slot) continue;
+        if (Due(b, t)) {
+            if (!(t >= b.from && t < b.to)) b.frame = &b.track->keys[Seek(b, t)].sprite;
+            b.sampled = true;
+        }
+        // Assigning the same sprite would only churn its reference count.
+        if (*b.slot != *b.frame) *b.slot = *b.frame;
+    }
+}
+
+void ApplyTints(std::vector<Tint>& list, float t) {
+    for (Tint& b : list) {
+        if (!b.slot) continue;
+        Resample(b, t);
+        Color& col = *b.slot;
+        // An rgb track leaves alpha to game code (fades, blinks).
+        col = Color{b.value[0], b.value[1], b.value[2], b.rgba ? b.value[3] : col.a};
+    }
+}
+
+// Points the live pointers of a list at what its handles still reach.
+template <class B, class Live> void RefreshList(List<B>& list, Live live) {
+    for (size_t i = 0; i < list.items.size(); ++i) live(list.items[i], list.kept[i]);
+}
+
+} // namespace
+
+void Animator::Impl::Refresh(ClipBindings& cb) {
+    auto pose = [](auto& b, const Kept& k) { b.target = k.transform.get(); };
+    RefreshList(cb.positions, pose);
+    RefreshList(cb.scales, pose);
+    RefreshList(cb.turns, pose);
+    RefreshList(cb.frames, [](Frame& b, const Kept& k) {
+        b.slot = k.transform.get() && k.owner.get() ? static_cast<SpriteRef*>(k.slot) : nullptr;
+    });
+    RefreshList(cb.tints, [](Tint& b, const Kept& k) {
+        b.slot = k.transform.get() && k.owner.get() ? static_cast<Color*>(k.slot) : nullptr;
+    });
+}
+
+void Animator::Impl::Resolve(const Animator& a, ClipBindings& cb, const AnimClip& clip) {
+    cb.resolved = true;
+    for (const AnimTrack& track : clip.tracks) {
+        Transform* tr = track.path.empty() ? &a.transform() : a.transform().Find(track.path);
+        if (!tr) {
+            Log::Line("Animator \"" + a.name() + "\": clip \"" + clip.name + "\": no child \"" + track.path + "\"");
+            continue;
+        }
+        auto pose = [&](auto& list) {
+            auto& b = list.items.emplace_back();
+            b.track = &track;
+            b.constant = track.constant;
+            b.target = tr;
+            list.kept.push_back({tr, {}, nullptr});
+        };
+        switch (track.property) {
+        case AnimProperty::LocalPosition: pose(cb.positions); continue;
+        case AnimProperty::LocalScale: pose(cb.scales); continue;
+        case AnimProperty::LocalRotation: pose(cb.turns); continue;
+        case AnimProperty::Sprite:
+        case AnimProperty::Color: break;
+        }
+        const AnimGraphic graphic = FindAnimGraphic(tr->gameObject());
+        if (!graphic.owner) {
+            Log::Line("Animator \"" + a.name() + "\": clip \"" + clip.name + "\": \"" + track.path +
+                      "\" has nothing drawn to animate");
+            continue;
+        }
+        if (track.property == AnimProperty::Sprite) {
+            if (!graphic.sprite) continue; // a drawing without a sprite: nothing to step
+            Frame& b = cb.frames.items.emplace_back();
+            b.track = &track;
+            b.constant = track.constant;
+            b.slot = graphic.sprite;
+            cb.frames.kept.push_back({tr, graphic.owner, graphic.sprite});
+        } else {
+            if (!graphic.color) continue;
+            Tint& b = cb.tints.items.emplace_back();
+            b.track = &track;
+            b.constant = track.constant;
+            b.slot = graphic.color;
+            b.rgba = track.channels == 4;
+            cb.tints.kept.push_back({tr, graphic.owner, graphic.color});
+        }
+    }
 }
 
 Animator::Animator() : impl_(std::make_unique<Impl>()) {}
@@ -304,16 +475,19 @@ void Animator::SetController(AnimatorControllerRef controller) {
     }
     m.bindings.resize(m.controller->clips.size());
     for (size_t c = 0; c < m.controller->clips.size(); ++c) {
-        const auto& tracks = m.controller->clips[c].tracks;
-        m.bindings[c].tracks.resize(tracks.size());
-        m.bindings[c].handles.resize(tracks.size());
-        for (size_t t = 0; t < tracks.size(); ++t) {
-            Impl::Binding& b = m.bindings[c].tracks[t];
-            b.track = &tracks[t];
-            b.property = tracks[t].property;
-            b.constant = tracks[t].constant;
-            b.rgba = tracks[t].channels == 4;
-        }
+        // Room for every track of its kind, so the first evaluation's lists allocate nothing.
+        size_t count[5] = {};
+        for (const AnimTrack& t : m.controller->clips[c].tracks) ++count[static_cast<size_t>(t.property)];
+        ClipBindings& cb = m.bindings[c];
+        auto room = [](auto& list, size_t n) {
+            list.items.reserve(n);
+            list.kept.reserve(n);
+        };
+        room(cb.positions, count[static_cast<size_t>(AnimProperty::LocalPosition)]);
+        room(cb.turns, count[static_cast<size_t>(AnimProperty::LocalRotation)]);
+        room(cb.scales, count[static_cast<size_t>(AnimProperty::LocalScale)]);
+        room(cb.frames, count[static_cast<size_t>(AnimProperty::Sprite)]);
+        room(cb.tints, count[static_cast<size_t>(AnimProperty::Color)]);
     }
     m.leaves.clear();
     m.conditions.clear();
@@ -363,43 +537,43 @@ float* Animator::Impl::Slot(const Animator& a, int index, std::string_view name,
 }
 
 void Animator::SetBool(std::string_view n, bool v) {
-    if (float* s = impl_->Slot(*this, n, AnimParamKind::Bool, false)) *s = v ? 1.0f : 0.0f;
+    impl_->Write(impl_->Slot(*this, n, AnimParamKind::Bool, false), v ? 1.0f : 0.0f);
 }
 bool Animator::GetBool(std::string_view n) const {
     const float* s = impl_->Slot(*this, n, AnimParamKind::Bool, true);
     return s && *s != 0;
 }
 void Animator::SetFloat(std::string_view n, float v) {
-    if (float* s = impl_->Slot(*this, n, AnimParamKind::Float, false)) *s = v;
+    impl_->Write(impl_->Slot(*this, n, AnimParamKind::Float, false), v);
 }
 float Animator::GetFloat(std::string_view n) const {
     const float* s = impl_->Slot(*this, n, AnimParamKind::Float, false);
     return s ? *s : 0.0f;
 }
 void Animator::SetInteger(std::string_view n, int v) {
-    if (float* s = impl_->Slot(*this, n, AnimParamKind::Int, false)) *s = static_cast<float>(v);
+    impl_->Write(impl_->Slot(*this, n, AnimParamKind::Int, false), static_cast<float>(v));
 }
 int Animator::GetInteger(std::string_view n) const {
     const float* s = impl_->Slot(*this, n, AnimParamKind::Int, false);
     return s ? static_cast<int>(std::lround(*s)) : 0;
 }
 void Animator::SetTrigger(std::string_view n) {
-    if (float* s = impl_->Slot(*this, n, AnimParamKind::Trigger, false)) *s = 1.0f;
+    impl_->Write(impl_->Slot(*this, n, AnimParamKind::Trigger, false), 1.0f);
 }
 void Animator::ResetTrigger(std::string_view n) {
-    if (float* s = impl_->Slot(*this, n, AnimParamKind::Trigger, false)) *s = 0.0f;
+    impl_->Write(impl_->Slot(*this, n, AnimParamKind::Trigger, false), 0.0f);
 }
 bool Animator::HasParameter(std::string_view n) const { return impl_->Param(n) != nullptr; }
 
 void Animator::SetBool(const AnimParam& p, bool v) {
-    if (float* s = impl_->Slot(*this, p, AnimParamKind::Bool, false)) *s = v ? 1.0f : 0.0f;
+    impl_->Write(impl_->Slot(*this, p, AnimParamKind::Bool, false), v ? 1.0f : 0.0f);
 }
 bool Animator::GetBool(const AnimParam& p) const {
     const float* s = impl_->Slot(*this, p, AnimParamKind::Bool, true);
     return s && *s != 0;
 }
 void Animator::SetFloat(const AnimParam& p, float v) {
-    if (float* s = impl_->Slot(*this, p, AnimParamKind::Float, false)) *s = v;
+    impl_->Write(impl_->Slot(*this, p, AnimParamKind::Float, false), v);
 }
 float Animator::GetFloat(const AnimParam& p) const {
     const float* s = impl_->Slot(*this, p, AnimParamKind::Float, false);
@@ -447,6 +621,39 @@ float Animator::NormalizedTime(int layer) const {
 
 int Animator::layerCount() const { return static_cast<int>(impl_->layers.size()); }
 
+const Leave* Animator::Impl::Firing(Layer& L, float prev, float now) {
+    const bool exitOnly = L.checkedAt == paramWrites;
+    if (exitOnly) {
+        // Nothing a condition reads moved: only those that held may fire, when their exit
+        // time comes, the first in the controller's order.
+        for (std::uint64_t h = L.held; h != 0; h &= h - 1) {
+            const Leave& t = L.leavesBegin[std::countr_zero(h)];
+            if (!t.hasExitTime || ExitReached(prev, now, t.exitTime, L.loop, L.entered)) return &t;
+        }
+        return nullptr;
+    }
+    // At most one transition per layer and evaluation, the first that holds.
+    std::uint64_t held = 0;
+    const auto count = static_cast<size_t>(L.leavesEnd - L.leavesBegin);
+    for (size_t j = 0; j < count; ++j) {
+        const Leave& t = L.leavesBegin[j];
+        const Condition* conds = conditions.data() + t.firstCondition;
+        bool ok = true;
+        for (std::uint32_t i = 0; i < t.conditionCount && ok; ++i)
+            ok = ConditionHolds(conds[i].c, values[static_cast<size_t>(conds[i].c.parameter)]);
+        if (!ok) continue;
+        if (j < 64) held |= std::uint64_t{1} << j;
+        if (t.hasExitTime && !ExitReached(prev, now, t.exitTime, L.loop, L.entered)) continue;
+        return &t;
+    }
+    // Past 64 transitions out of one state the list is checked whole every time.
+    if (count <= 64) {
+        L.checkedAt = paramWrites;
+        L.held = held;
+    }
+    return nullptr;
+}
+
 void Animator::Evaluate(float seconds) {
     Impl& m = *impl_;
     if (!m.controller) return;
@@ -454,110 +661,35 @@ void Animator::Evaluate(float seconds) {
         Impl::Layer& L = m.layers[li];
 
         const float len = L.length;
-        const bool loop = L.loop;
         const float prev = L.time / len;
         L.time += seconds * speed * L.rate;
         const float now = L.time / len;
 
-        // At most one transition per layer and evaluation, the first that holds.
-        for (const Impl::Leave* tp = L.leavesBegin; tp != L.leavesEnd; ++tp) {
-            const Impl::Leave& t = *tp;
-            if (t.hasExitTime && !ExitReached(prev, now, t.exitTime, loop, L.entered)) continue;
-            const Impl::Condition* conds = m.conditions.data() + t.firstCondition;
-            bool ok = true;
-            for (std::uint32_t i = 0; i < t.conditionCount; ++i)
-                ok = ok && ConditionHolds(conds[i].c, m.values[static_cast<size_t>(conds[i].c.parameter)]);
-            if (!ok) continue;
-            for (std::uint32_t i = 0; i < t.conditionCount; ++i)
-                if (conds[i].trigger) m.values[static_cast<size_t>(conds[i].c.parameter)] = 0; // a trigger is spent by the transition it fires
-            m.Enter(li, t.to); // points the layer at another list: leave the loop at once
-            break;
+        if (const Leave* t = m.Firing(L, prev, now)) {
+            const Condition* conds = m.conditions.data() + t->firstCondition;
+            for (std::uint32_t i = 0; i < t->conditionCount; ++i)
+                if (conds[i].trigger) // a trigger is spent by the transition it fires
+                    m.Write(&m.values[static_cast<size_t>(conds[i].c.parameter)], 0.0f);
+            m.Enter(li, t->to);
         }
         if (L.time != 0) L.entered = false;
 
         // Pose of the (possibly new) current state.
         if (!L.clip) continue;
         const float t = SampleTime(L.length, L.loop, L.time, L.laps);
-        Impl::ClipBindings& cb = *L.binds;
+        ClipBindings& cb = *L.binds;
+        if (!cb.resolved) [[unlikely]]
+            m.Resolve(*this, cb, *L.clip);
         if (cb.livesSeen != Object::LivesEnded()) {
             // Something was destroyed since: drop the targets that went with it.
             cb.livesSeen = Object::LivesEnded();
-            for (size_t i = 0; i < cb.tracks.size(); ++i) {
-                Impl::Binding& b = cb.tracks[i];
-                if (!b.resolved) continue;
-                b.target = cb.handles[i].transform.get();
-                b.owner = cb.handles[i].graphicOwner.get();
-            }
+            Impl::Refresh(cb);
         }
-        for (size_t i = 0; i < cb.tracks.size(); ++i) {
-            Impl::Binding& b = cb.tracks[i];
-            if (!b.resolved) [[unlikely]] {
-                const AnimClip& c = *L.clip;
-                const AnimTrack& track = *b.track;
-                b.resolved = true;
-                Transform* tr = track.path.empty() ? &transform() : transform().Find(track.path);
-                if (!tr) {
-                    Log::Line("Animator \"" + name() + "\": clip \"" + c.name + "\": no child \"" + track.path + "\"");
-                    continue;
-                }
-                cb.handles[i].transform = tr;
-                b.target = tr;
-                if (track.property == AnimProperty::Sprite || track.property == AnimProperty::Color) {
-                    const AnimGraphic graphic = FindAnimGraphic(tr->gameObject());
-                    cb.handles[i].graphicOwner = graphic.owner;
-                    b.owner = graphic.owner;
-                    b.sprite = graphic.sprite;
-                    b.color = graphic.color;
-                    if (!graphic.owner)
-                        Log::Line("Animator \"" + name() + "\": clip \"" + c.name + "\": \"" + track.path +
-                                  "\" has nothing drawn to animate");
-                }
-            }
-            Transform* tr = b.target;
-            if (!tr) continue;
-            const bool changed = Impl::Resample(b, t);
-            const float* v = b.value;
-            switch (b.property) {
-            case AnimProperty::LocalPosition:
-            case AnimProperty::LocalScale: {
-                if (!changed && b.settled && tr->version() == b.seen) break;
-                const Vector3 value{v[0], v[1], v[2]};
-                const bool pos = b.property == AnimProperty::LocalPosition;
-                b.settled = Near(pos ? tr->localPosition() : tr->localScale(), value);
-                if (b.settled) b.seen = tr->version();
-                else if (pos) tr->SetLocalPosition(value);
-                else tr->SetLocalScale(value);
-                break;
-            }
-            case AnimProperty::LocalRotation: {
-                if (!changed && b.settled && tr->version() == b.seen) break;
-                if (!b.hasTurn || b.turnBits != std::bit_cast<std::uint32_t>(v[0])) {
-                    b.hasTurn = true;
-                    b.turnBits = std::bit_cast<std::uint32_t>(v[0]);
-                    b.turn = Quaternion::AboutZ(v[0]);
-                }
-                const Quaternion q = b.turn;
-                const Quaternion old = tr->localRotation();
-                b.settled = Near(old.x, q.x) && Near(old.y, q.y) && Near(old.z, q.z) && Near(old.w, q.w);
-                if (b.settled) b.seen = tr->version();
-                else tr->SetLocalRotation(q);
-                break;
-            }
-            case AnimProperty::Sprite:
-                if (b.owner && b.sprite) {
-                    // Assigning the same sprite would only churn its reference count.
-                    if (*b.sprite != *b.frame) *b.sprite = *b.frame;
-                }
-                break;
-            case AnimProperty::Color:
-                if (b.owner && b.color) {
-                    Color& col = *b.color;
-                    // An rgb track leaves alpha to game code (fades, blinks).
-                    col = Color{v[0], v[1], v[2], b.rgba ? v[3] : col.a};
-                }
-                break;
-            }
-        }
+        ApplyMoves<true>(cb.positions.items, t);
+        ApplyMoves<false>(cb.scales.items, t);
+        ApplyTurns(cb.turns.items, t);
+        ApplyFrames(cb.frames.items, t);
+        ApplyTints(cb.tints.items, t);
     }
 }
 

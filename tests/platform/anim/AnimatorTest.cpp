@@ -223,6 +223,59 @@ TEST_F(AnimFixture, ExitTimeOnALoopComesRoundOncePerLoop) {
     EXPECT_EQ(anim->CurrentStateName(), "Next");
 }
 
+// Transitions left unchecked while nothing they read changed must fire on the very frame a
+// fresh check would: a parameter written after quiet frames, an exit time reached with the
+// parameters still, a trigger spent by an earlier layer, a state entered by Play.
+TEST_F(AnimFixture, TransitionsFireOnTheFrameTheirInputsAllowAfterQuietFrames) {
+    Use(R"({"parameters": [{"name": "f", "type": "float"}, {"name": "flag", "type": "bool"},
+                           {"name": "go", "type": "trigger"}],
+            "clips": {"One": {"length": 1, "loop": true}},
+            "layers": [{"default": "Idle", "states": [{"name": "Idle", "clip": "One"}, {"name": "High"},
+                                                       {"name": "Late"}, {"name": "Gone"}],
+                        "transitions": [{"from": "Idle", "to": "Gone", "conditions": [{"parameter": "go", "mode": "trigger"}],
+                                         "exitTime": 0.5},
+                                        {"from": "Idle", "to": "High", "conditions": [{"parameter": "f", "mode": "greater", "threshold": 0.5}]},
+                                        {"from": "Idle", "to": "Late", "conditions": [{"parameter": "flag", "mode": "true"}],
+                                         "exitTime": 0.75}]},
+                       {"name": "Second", "default": "Wait", "states": [{"name": "Wait", "clip": "One"}, {"name": "Got"}],
+                        "transitions": [{"from": "Wait", "to": "Got", "conditions": [{"parameter": "go", "mode": "trigger"}],
+                                         "exitTime": 0.7}]}]})");
+    const AnimParam f("f");
+    struct Step {
+        const char* label;
+        std::function<void()> act;
+        float seconds;
+        const char* first;
+        const char* second;
+    };
+    const std::vector<Step> steps = {
+        {"quiet", [] {}, 0.1f, "Idle", "Wait"},
+        {"quiet again", [] {}, 0.1f, "Idle", "Wait"},
+        {"the same value written", [&] { anim->SetFloat("f", 0); }, 0.1f, "Idle", "Wait"},
+        {"a value below the threshold", [&] { anim->SetFloat(f, 0.5f); }, 0.1f, "Idle", "Wait"},
+        {"above it after quiet frames", [&] { anim->SetFloat(f, 0.6f); }, 0.05f, "High", "Wait"},
+        {"played back", [&] { anim->Play("Idle"); }, 0.1f, "High", "Wait"}, // f still holds: fires at once
+        {"reset", [&] { anim->SetFloat(f, 0); anim->Play("Idle"); }, 0.1f, "Idle", "Wait"},
+        {"flag set before its exit time", [&] { anim->SetBool("flag", true); }, 0.3f, "Idle", "Wait"},
+        {"still before it", [] {}, 0.3f, "Idle", "Wait"},
+        {"exit time reached with nothing written", [] {}, 0.1f, "Late", "Wait"},
+        {"back", [&] { anim->SetBool("flag", false); anim->Play("Idle"); }, 0.2f, "Idle", "Wait"},
+        // The trigger holds for both layers, quiet since it was set. In one frame both reach
+        // their exit times (0.5 and 1.7); the first layer spends it, so the second must not fire.
+        {"trigger set", [&] { anim->SetTrigger("go"); }, 0.1f, "Idle", "Wait"},
+        {"both exit times, the first layer first", [] {}, 0.25f, "Gone", "Wait"},
+        {"quiet after the spend", [] {}, 0.3f, "Gone", "Wait"},
+        {"a new trigger, the second's next exit time", [&] { anim->SetTrigger("go"); }, 0.6f, "Gone", "Got"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.act();
+        anim->Evaluate(step.seconds);
+        EXPECT_EQ(anim->CurrentStateName(0), step.first);
+        EXPECT_EQ(anim->CurrentStateName(1), step.second);
+    }
+}
+
 // ---- Play, state names, speed, time scale ----
 
 TEST_F(AnimFixture, PlayEntersAStateAtOnceFromItsStart) {
@@ -646,6 +699,33 @@ TEST_F(AnimFixture, PoseAfterStateChangesAndJumpsIsAFreshAnimatorsPose) {
         scene->DestroyImmediate(*other);
     }
     EXPECT_EQ(anim->CurrentStateName(), "Hurt");
+}
+
+// Tracks of different kinds on one target, interleaved in the clip: each property ends at
+// its own track's value, and of two tracks on one property the later one wins, whatever
+// order the kinds are evaluated in.
+TEST_F(AnimFixture, TracksOnOneTargetEndAsTheClipOrdersThem) {
+    Use(R"({"clips": {"Mix": {"length": 1, "tracks": [
+              {"path": "Arm", "property": "localPosition", "keys": [{"time": 0, "value": [1, 0]}, {"time": 1, "value": [3, 0]}]},
+              {"path": "Arm/Hand", "property": "sprite", "keys": [{"time": 0, "sprite": "Test/Sheet:a"}]},
+              {"path": "Arm", "property": "localRotation", "keys": [{"time": 0, "value": 10}, {"time": 1, "value": 30}]},
+              {"path": "Arm/Hand", "property": "color", "keys": [{"time": 0, "value": [1, 0, 0]}, {"time": 1, "value": [0, 1, 0]}]},
+              {"path": "Arm", "property": "localPosition", "keys": [{"time": 0, "value": [0, 5]}]},
+              {"path": "Arm", "property": "localScale", "keys": [{"time": 0, "value": [2, 2]}, {"time": 1, "value": [4, 2]}]},
+              {"path": "Arm/Hand", "property": "sprite", "keys": [{"time": 0, "sprite": "Test/Sheet:b"}]},
+              {"path": "Arm", "property": "localRotation", "keys": [{"time": 0, "value": -40}]},
+              {"path": "Arm/Hand", "property": "color", "keys": [{"time": 0, "value": [0, 0, 1, 0.5]}]}]}},
+            "layers": [{"states": [{"name": "Mix", "clip": "Mix"}]}]})");
+    const auto b = Resources::LoadSprite("Test/Sheet:b");
+    hand->color.a = 0.25f;
+    for (float seconds : {0.25f, 0.25f, 0.0f, 0.1f}) {
+        anim->Evaluate(seconds);
+        EXPECT_EQ(arm->localPosition(), (Vector3{0, 5, 0}));
+        EXPECT_EQ(arm->localRotation(), Quaternion::AboutZ(-40).Normalized());
+        EXPECT_EQ(hand->sprite, b);
+        EXPECT_EQ(hand->color, (Color{0, 0, 1, 0.5f}));
+    }
+    ExpectNear(arm->localScale(), {2 + 2 * 0.6f, 2, 1});
 }
 
 TEST_F(AnimFixture, KeptParametersActAsTheirNamesAcrossControllers) {
