@@ -5,6 +5,10 @@
 #include "platform/render/Renderer.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -32,7 +36,19 @@ struct MainMemo {
 };
 MainMemo g_main;
 
-bool Tagged(const Camera& c) { return std::string_view(c.gameObject().tag) == kMainTag; }
+// Two word compares in place of a call to memcmp: asked several times every frame.
+constexpr std::uint64_t kTagHead = std::bit_cast<std::uint64_t>(std::array<char, 8>{'M', 'a', 'i', 'n', 'C', 'a', 'm', 'e'});
+constexpr std::uint16_t kTagTail = std::bit_cast<std::uint16_t>(std::array<char, 2>{'r', 'a'});
+static_assert(kMainTag.size() == 10);
+bool Tagged(const Camera& c) {
+    const std::string& tag = c.gameObject().tag;
+    if (tag.size() != kMainTag.size()) return false;
+    std::uint64_t head;
+    std::uint16_t tail;
+    std::memcpy(&head, tag.data(), sizeof head);
+    std::memcpy(&tail, tag.data() + sizeof head, sizeof tail);
+    return head == kTagHead && tail == kTagTail;
+}
 } // namespace
 
 Camera::Camera() {
@@ -57,12 +73,17 @@ void Camera::Load(Fields& f) {
 }
 
 Camera* Camera::main() {
-    // Asked several times every frame (UI following the view, markers, drawing).
+    // Asked several times every frame (UI following the view, markers, drawing): what was
+    // found last is checked in place, and the search is a call of its own.
     if (g_main.stands && g_main.changes == g_cameraChanges) {
         Camera* c = g_main.camera;
         if (!c) return nullptr;
         if (c->isActiveAndEnabled() && Tagged(*c) && c->owner_.OfRunningEngine()) return c;
     }
+    return FindMain();
+}
+
+Camera* Camera::FindMain() {
     Camera* found = nullptr;
     bool passedOver = false;
     for (Camera* c : AllCameras()) {

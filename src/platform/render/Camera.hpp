@@ -42,6 +42,7 @@ public:
     Vector2 WorldToScreenFrom(Vector2 centre, Vector2 world) const;
 
 private:
+    [[gnu::noinline]] static Camera* FindMain();
     EngineOwner owner_;
 };
 

@@ -129,6 +129,10 @@ TEST_F(RenderCameraTest, MainFollowsEveryChangeOfEveryCamera) {
              cams[1]->gameObject().tag = "Untagged";
          }},
         {"a new one made", [&] { add("MainCamera"); }},
+        // Same length, one letter off at either end.
+        {"its tag's last letter changed", [&] { cams.back()->gameObject().tag = "MainCamerA"; }},
+        {"its tag's first letter changed", [&] { cams.back()->gameObject().tag = "mainCamera"; }},
+        {"its tag put right", [&] { cams.back()->gameObject().tag = "MainCamera"; }},
         {"another engine runs", [&] { inner = std::make_unique<Engine>(); }},
         {"it stops", [&] { inner.reset(); }},
         {"the first tagged while the found one stands", [&] { cams[0]->gameObject().tag = "MainCamera"; }},
