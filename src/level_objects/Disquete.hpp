@@ -20,6 +20,8 @@ public:
     Ref<Collider2D> colli2D;
 
     std::string_view TypeName() const override { return "Disquete"; }
+
+    using ReusableAs = Disquete; // destroyed copies are reset and reused
     void Load(Fields& f) override;
     void Start() override;
     void OnCollisionEnter2D(Collision2D& collision) override;

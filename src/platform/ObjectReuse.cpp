@@ -35,8 +35,9 @@ const ReuseRecord* t_resetting = nullptr;
 std::uint64_t g_nextPrepared = 0;
 
 // The most copies of each prefab seen out at once, over every scene of this run: the next
-// scene warms that many (a hero firing fast has several shots in flight).
-constexpr int kMostWarmed = 32;
+// scene warms that many (a hero firing fast has several shots in flight; a drone's sparks
+// while it strikes the hero come to a few dozen).
+constexpr int kMostWarmed = 64;
 std::vector<std::pair<std::uint64_t, int>>& Peaks() {
     // One entry per prefab ever spawned: room for many, so a first spawn in play rarely grows it.
     thread_local std::vector<std::pair<std::uint64_t, int>> peaks = [] {
@@ -410,9 +411,11 @@ void ObjectReuse::Warm(const Prefab& prefab, int count, int depth, int& built) {
     // Spawns of spawns are followed a few steps; a prefab that spawns itself stops here.
     if (depth > 3) return;
     const int asked = count;
-    count = std::max(count, PeakOf(prefab.serial()));
+    count = std::max({count, PeakOf(prefab.serial()), prefab.warmCopies()});
     Pool* pool = PoolOf(prefab, true);
     if (!pool->reusable) return;
+    // Copies coming back in play find room, however many the content asked for.
+    pool->free.reserve(static_cast<std::size_t>(count));
     while (pool->reusable && pool->free.size() < static_cast<std::size_t>(count)) {
         auto& objects = scene_.objects_;
         auto& behaviours = scene_.behaviours_;

@@ -47,6 +47,9 @@ public:
         notes.selfContained = false;
         return notes.ahead ? nullptr : Build(scene);
     }
+    // How many copies a scene that can spawn it keeps ready from its load, as the template's
+    // content asks (a burst, or shots in flight at once); 0 when it asks nothing.
+    virtual int warmCopies() const { return 0; }
     // Unique for the program's life: a key that an address reused by another template
     // cannot fake.
     std::uint64_t serial() const { return serial_; }

@@ -267,4 +267,50 @@ TEST_F(ReuseTest, ASceneWarmsWhatItsComponentsCanSpawn) {
     EXPECT_EQ(scene().KeptForReuse(*Get("Ember")), 4u);
 }
 
+TEST_F(ReuseTest, APrefabsWarmCountIsKeptReadyFromTheLoad) {
+    // A burst of twelve, far above the default few.
+    Write("prefabs/Burst.json", R"({"version": 1, "warm": 12, "root":
+        {"name": "Burst", "components": [{"type": "ReuseSpark", "next": "Ember"}]}})");
+    Write("prefabs/Few.json", R"({"version": 1, "warm": 1, "root":
+        {"name": "Few", "components": [{"type": "ReuseSpark"}]}})");
+    std::string error;
+    ASSERT_TRUE(LoadObjects(R"({"name": "Gun", "components": [{"type": "ContentProbe", "bullet": "Burst"}]},
+                               {"name": "Pistol", "components": [{"type": "ContentProbe", "bullet": "Few"}]})",
+                            error))
+        << error;
+    const PrefabRef burst = Get("Burst");
+    EXPECT_EQ(scene().KeptForReuse(*burst), 12u);
+    EXPECT_EQ(scene().KeptForReuse(*Get("Ember")), 4u) << "what it spawns asks nothing: the default";
+    EXPECT_EQ(scene().KeptForReuse(*Get("Few")), 4u) << "never fewer than the default";
+
+    // The whole burst in one frame of the first play takes warm copies: none is built.
+    std::vector<GameObject*> out;
+    for (int i = 0; i < 12; ++i) {
+        out.push_back(scene().Instantiate(*burst, {}, Quaternion{}));
+        EXPECT_EQ(scene().KeptForReuse(*burst), static_cast<std::size_t>(11 - i));
+    }
+    Frame();
+    for (GameObject* g : out) {
+        ASSERT_TRUE(g);
+        EXPECT_TRUE(g->GetComponent<Spark>()->started);
+    }
+    for (GameObject* g : out) scene().Destroy(*g);
+    Frame();
+    EXPECT_EQ(scene().KeptForReuse(*burst), 12u);
+}
+
+TEST_F(ReuseTest, AWarmCountThatIsNotACountOfCopiesIsAContentError) {
+    for (const char* bad : {"-1", "257", "2.5", "\"many\"", "null"}) {
+        PrefabLibrary::Instance().Clear();
+        Write("prefabs/Bad.json", std::string(R"({"version": 1, "warm": )") + bad +
+                                      R"(, "root": {"name": "Bad", "components": [{"type": "ReuseSpark"}]}})");
+        std::string error;
+        EXPECT_FALSE(LoadObjects(R"({"name": "Gun", "components": [{"type": "ContentProbe", "bullet": "Bad"}]})", error))
+            << bad;
+        EXPECT_NE(error.find("Bad.json: field \"warm\": expected a whole number of copies from 0 to 256"),
+                  std::string::npos)
+            << bad << ": " << error;
+    }
+}
+
 } // namespace

@@ -9,8 +9,9 @@
 namespace lb {
 
 DataPrefab::DataPrefab(std::string name, std::shared_ptr<const JsonDocument> doc, const nlohmann::json* node,
-                       Overrides overrides)
-    : Prefab(std::move(name)), doc_(std::move(doc)), node_(node), overrides_(std::move(overrides)) {}
+                       Overrides overrides, int warmCopies)
+    : Prefab(std::move(name)), doc_(std::move(doc)), node_(node), overrides_(std::move(overrides)),
+      warm_(warmCopies) {}
 
 const std::string& DataPrefab::file() const {
     return doc_->file;

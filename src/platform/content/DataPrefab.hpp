@@ -16,7 +16,7 @@ class Transform;
 class DataPrefab final : public Prefab {
 public:
     DataPrefab(std::string name, std::shared_ptr<const JsonDocument> doc, const nlohmann::json* node,
-               Overrides overrides = {});
+               Overrides overrides = {}, int warmCopies = 0);
 
     // A copy made while the game runs: a content error is logged and nothing is made
     // (whatever was half built is destroyed at the end of the frame).
@@ -27,6 +27,8 @@ public:
     GameObject* BuildIn(BuildContext& context, Transform* parent, const Overrides& outer,
                         const std::vector<GameObject*>& scopes) const;
 
+    int warmCopies() const override { return warm_; }
+
     const std::string& file() const;
     // The root object's name in the data ("GameObject" when it has none).
     std::string rootName() const;
@@ -35,6 +37,7 @@ private:
     std::shared_ptr<const JsonDocument> doc_;
     const nlohmann::json* node_;
     Overrides overrides_;
+    int warm_ = 0;
 };
 
 } // namespace lb

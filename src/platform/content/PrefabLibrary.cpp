@@ -69,7 +69,16 @@ std::shared_ptr<const DataPrefab> PrefabLibrary::Find(const std::string& name, s
     if (root == j.end() || !root->is_object())
         throw ContentError(path + ": field \"root\": expected an object");
 
-    auto prefab = std::make_shared<const DataPrefab>(name, doc, &*root);
+    // How many copies a level that can spawn it warms at load, for bursts and volleys larger
+    // than the default few; bounded so that a typo cannot fill the memory at load.
+    int warm = 0;
+    if (const auto w = j.find("warm"); w != j.end()) {
+        if (!w->is_number_integer() || w->get<long long>() < 0 || w->get<long long>() > kMostWarmCopies)
+            throw ContentError(path + ": field \"warm\": expected a whole number of copies from 0 to " +
+                               std::to_string(kMostWarmCopies) + ", got " + w->dump());
+        warm = static_cast<int>(w->get<long long>());
+    }
+    auto prefab = std::make_shared<const DataPrefab>(name, doc, &*root, Overrides{}, warm);
     // Cached before the check: prefabs whose fields name each other (a shot and its impact)
     // find each other instead of recursing.
     cache_[name] = prefab;

@@ -1,6 +1,8 @@
 #pragma once
 // Prefabs by name: assets/prefabs/NAME.json ({"version": 1, "root": {object}}), read and
-// checked once, then shared by every field and instance that names them.
+// checked once, then shared by every field and instance that names them. An optional
+// "warm": N asks a level that can spawn the prefab to keep N copies ready from its load
+// (default: a few), for bursts and volleys larger than that.
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +26,7 @@ public:
 
     // Names may have folders ("Enemigos/Hacker") but never leave the prefab directory.
     static bool ValidName(const std::string& name);
+    static constexpr int kMostWarmCopies = 256;
 
 private:
     std::string dir_;

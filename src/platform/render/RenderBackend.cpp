@@ -14,6 +14,7 @@
 #include "platform/render/ScrollingBackground.hpp"
 #include "platform/render/SpriteBatch.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/TileChunkRenderer.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -332,6 +333,20 @@ void RenderBackend::PrepareTextures(const Scene& scene) {
     }
     for (const ScrollingBackground* b : scene.FindComponents<ScrollingBackground>(true))
         if (b->sprite && !b->sprite->imagePath.empty()) scaled_->PrepareSource(TextureForImage(b->sprite->imagePath));
+    // Tiles and particles are drawn upright: only the copy their scaled images come from.
+    std::vector<std::string> upright;
+    auto addUpright = [&](const SpriteRef& sprite) {
+        if (!sprite || sprite->imagePath.empty()) return;
+        if (std::find(sheets.begin(), sheets.end(), sprite->imagePath) != sheets.end()) return;
+        if (std::find(upright.begin(), upright.end(), sprite->imagePath) == upright.end())
+            upright.push_back(sprite->imagePath);
+    };
+    for (const TileChunkRenderer* t : scene.FindComponents<TileChunkRenderer>(true))
+        for (const TileChunkRenderer::Tile& tile : t->tiles()) addUpright(tile.sprite);
+    for (const ParticleSystem* p : scene.FindComponents<ParticleSystem>(true)) addUpright(p->sprite);
+    for (const GameObject* g : scene.KeptObjects())
+        for (const ParticleSystem* p : g->GetComponentsInChildren<ParticleSystem>(true)) addUpright(p->sprite);
+    for (const std::string& sheet : upright) scaled_->PrepareSource(TextureForImage(sheet));
     scaled_->PrepareSource(glow_); // lights and particles
     scaled_->PrepareSource(dot_);
     PreparePages(scene);

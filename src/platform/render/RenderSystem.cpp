@@ -15,6 +15,7 @@
 #include "platform/render/RenderBackend.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/RendererIndex.hpp"
+#include "platform/render/ScaledImageCache.hpp"
 #include "platform/render/ScrollingBackground.hpp"
 #include "platform/render/SortingLayers.hpp"
 #include "platform/render/SpriteBatch.hpp"
@@ -277,6 +278,24 @@ void RenderSystem::OnSceneLoaded(Scene& scene) {
             count(o);
             return true;
         });
+    // Images drawn larger than a page of the scaled images (a panel shown in play) are kept
+    // on textures of their own: one for each sprite drawn so large at the camera's zoom.
+    ScaledImageCache* cache = backend_->scaledImages();
+    if (Camera* camera = Camera::main(); cache && camera && camera->orthographicSize > 0) {
+        const float pxPerUnit = kLogicalHeight / (2 * camera->orthographicSize);
+        auto large = [&](const SpriteRenderer& sr) {
+            Vector2 c[4];
+            if (!sr.Corners(Pose2D::Of(sr.transform()), c)) return;
+            const int w = static_cast<int>(std::lround(Vector2::Distance(c[0], c[1]) * pxPerUnit));
+            const int h = static_cast<int>(std::lround(Vector2::Distance(c[0], c[3]) * pxPerUnit));
+            if (w <= ScaledImageCache::kPageSize && h <= ScaledImageCache::kPageSize) return;
+            if (SDL_Texture* tex = backend_->TextureFor(*sr.sprite))
+                cache->PrepareOwn(tex, w, h, SpriteBatch::CopyKind(tex, Blend::Alpha, sr.color));
+        };
+        for (const SpriteRenderer* sr : scene.FindComponents<SpriteRenderer>(true)) large(*sr);
+        for (const GameObject* g : scene.KeptObjects())
+            for (const SpriteRenderer* sr : g->GetComponentsInChildren<SpriteRenderer>(true)) large(*sr);
+    }
     if (list_->items.capacity() < renderers) list_->items.reserve(renderers);
     if (list_->bodies.capacity() < bodies) list_->bodies.reserve(bodies);
     constexpr int kMaxReservedQuads = 4096; // a run past it still draws, growing the batch

@@ -21,6 +21,7 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 ScaledImageCache::ScaledImageCache(SDL_Renderer* renderer) : renderer_(renderer), slots_(kSlots) {
     pages_.reserve(kMaxPages);
     sources_.reserve(64);
+    spares_.reserve(kMaxPixels / (std::uint64_t{kPageSize} * kPageSize));
 }
 
 ScaledImageCache::~ScaledImageCache() {
@@ -30,6 +31,7 @@ ScaledImageCache::~ScaledImageCache() {
         if (p.texture) SDL_DestroyTexture(p.texture);
     for (Source& s : sources_)
         if (s.copy) SDL_DestroyTexture(s.copy);
+    for (Spare& s : spares_) SDL_DestroyTexture(s.texture);
 }
 
 std::size_t ScaledImageCache::Home(const Key& k) const {
@@ -122,16 +124,25 @@ bool ScaledImageCache::Make(Slot& s, int kind) {
         return false;
     }
     if (k.width > kPageSize || k.height > kPageSize) {
-        const std::uint64_t size = std::uint64_t(k.width) * std::uint64_t(k.height);
-        if (pixels_ + size > kMaxPixels) return false; // maybe later, when something is freed
-        SDL_Texture* own = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, k.width, k.height);
+        int w = k.width, h = k.height;
+        SDL_Texture* own = TakeSpare(format, k.width, k.height, w, h);
+        if (!own) {
+            const std::uint64_t size = std::uint64_t(k.width) * std::uint64_t(k.height);
+            if (!RoomFor(size)) return false; // maybe later, when something is freed
+            own = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, k.width, k.height);
+            if (own) pixels_ += size;
+        }
         if (!own || !Draw(k, own, 0, 0)) {
-            if (own) SDL_DestroyTexture(own);
+            if (own) {
+                SDL_DestroyTexture(own);
+                pixels_ -= std::uint64_t(w) * std::uint64_t(h);
+            }
             s.failed = true;
             return false;
         }
         s.own = own;
-        pixels_ += size;
+        s.ownW = w;
+        s.ownH = h;
         return true;
     }
     if (!Allocate(format, kind, k.width, k.height, s)) return false;
@@ -249,8 +260,62 @@ bool ScaledImageCache::Allocate(std::uint32_t format, int kind, int w, int h, Sl
     return NewPage(format, kind) && open(pages_.size() - 1);
 }
 
+SDL_Texture* ScaledImageCache::TakeSpare(std::uint32_t format, int w, int h, int& gotW, int& gotH) {
+    std::size_t best = spares_.size();
+    for (std::size_t i = 0; i < spares_.size(); ++i) {
+        const Spare& s = spares_[i];
+        if (s.format != format || s.w < w || s.h < h) continue;
+        if (best == spares_.size() || std::uint64_t(s.w) * s.h < std::uint64_t(spares_[best].w) * spares_[best].h)
+            best = i;
+    }
+    if (best == spares_.size()) return nullptr;
+    const Spare s = spares_[best];
+    spares_.erase(spares_.begin() + static_cast<std::ptrdiff_t>(best));
+    gotW = s.w;
+    gotH = s.h;
+    return s.texture;
+}
+
+bool ScaledImageCache::RoomFor(std::uint64_t pixels) {
+    while (pixels_ + pixels > kMaxPixels && !spares_.empty()) {
+        const Spare& s = spares_.back();
+        SDL_DestroyTexture(s.texture);
+        pixels_ -= std::uint64_t(s.w) * std::uint64_t(s.h);
+        spares_.pop_back();
+    }
+    return pixels_ + pixels <= kMaxPixels;
+}
+
+void ScaledImageCache::FirstCopy(SDL_Texture* t, int kind) {
+    // Copied as a region of this kind is (see DrawKind): the same blend mode and the same
+    // modulation switched on, so SDL keeps the blitter it makes now.
+    SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(kind / 4));
+    const Uint8 colour = (kind & 2) ? 254 : 255;
+    SDL_SetTextureColorMod(t, colour, colour, colour);
+    SDL_SetTextureAlphaMod(t, (kind & 1) ? 254 : 255);
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderCopy(renderer_, t, &one, &one);
+}
+
+bool ScaledImageCache::PrepareOwn(SDL_Texture* source, int width, int height, int kind) {
+    Uint32 format = 0;
+    if (!source || kind < 0 || (width <= kPageSize && height <= kPageSize) ||
+        SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr) != 0)
+        return false;
+    constexpr int kMargin = 8;
+    const int w = width + kMargin, h = height + kMargin;
+    const std::uint64_t size = std::uint64_t(w) * std::uint64_t(h);
+    if (pixels_ + size > kMaxPixels || spares_.size() == spares_.capacity()) return false;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return false;
+    FirstCopy(t, kind);
+    spares_.push_back({t, format, w, h});
+    pixels_ += size;
+    return true;
+}
+
 bool ScaledImageCache::NewPage(std::uint32_t format, int kind) {
-    if (pages_.size() >= kMaxPages || pixels_ + kPagePixels > kMaxPixels) return false;
+    if (pages_.size() >= kMaxPages || !RoomFor(kPagePixels)) return false;
     SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, kPageSize, kPageSize);
     if (!t) return false;
     pages_.push_back(Page{});
@@ -267,22 +332,21 @@ bool ScaledImageCache::PreparePage(SDL_Texture* source, int kind) {
     for (const Page& p : pages_)
         if (p.format == format && p.kind == kind) return true;
     if (!NewPage(format, kind)) return false;
-    // Copied as a region of this kind is (see DrawKind): the same blend mode and the same
-    // modulation switched on, so SDL keeps the blitter it makes now.
-    SDL_Texture* t = pages_.back().texture;
-    SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(kind / 4));
-    const Uint8 colour = (kind & 2) ? 254 : 255;
-    SDL_SetTextureColorMod(t, colour, colour, colour);
-    SDL_SetTextureAlphaMod(t, (kind & 1) ? 254 : 255);
-    const SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderCopy(renderer_, t, &one, &one);
+    FirstCopy(pages_.back().texture, kind);
     return true;
 }
 
 void ScaledImageCache::Release(Slot& s) {
     if (s.own) {
-        SDL_DestroyTexture(s.own);
-        pixels_ -= std::uint64_t(s.key.width) * std::uint64_t(s.key.height);
+        // Kept for the next large region (its pixels stay counted); freed when room is needed.
+        if (spares_.size() < spares_.capacity()) {
+            std::uint32_t format = 0;
+            SDL_QueryTexture(s.own, &format, nullptr, nullptr, nullptr);
+            spares_.push_back({s.own, format, s.ownW, s.ownH});
+        } else {
+            SDL_DestroyTexture(s.own);
+            pixels_ -= std::uint64_t(s.ownW) * std::uint64_t(s.ownH);
+        }
         s.own = nullptr;
     }
     if (s.page < 0) return;

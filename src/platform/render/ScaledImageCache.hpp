@@ -64,6 +64,14 @@ public:
     // since SDL also allocates on a texture's first copy into a target. False when there is
     // no room for it.
     bool PreparePage(SDL_Texture* source, int copyKind);
+    // The same for a region larger than a page, which is kept on a texture of its own: one
+    // at least `width` x `height` (a little larger, for a size that rounds differently in
+    // play) is made now and kept spare until a region of `source`'s format fits on it.
+    // Textures of regions freed later are kept spare too, so a large image that shows
+    // again (a panel opened once more) makes none. False when there is no room.
+    bool PrepareOwn(SDL_Texture* source, int width, int height, int copyKind);
+    // Spare textures for large regions (see PrepareOwn).
+    std::size_t spares() const { return spares_.size(); }
     // Once per drawn frame: frees what was not used lately.
     void EndFrame();
 
@@ -100,6 +108,7 @@ private:
         bool used = false;
         bool failed = false;
         SDL_Texture* own = nullptr; // a region larger than a page
+        int ownW = 0, ownH = 0;     // its texture's size
         int page = -1, shelf = -1;  // on a page: where
         int px = 0, py = 0;
         std::uint64_t firstFrame = 0, lastFrame = 0;
@@ -134,6 +143,18 @@ private:
     bool Make(Slot& s, int kind);
     bool Allocate(std::uint32_t format, int kind, int w, int h, Slot& s);
     bool NewPage(std::uint32_t format, int kind); // appended to pages_
+    // A texture of this format at least this large, kept spare; null if none.
+    SDL_Texture* TakeSpare(std::uint32_t format, int w, int h, int& gotW, int& gotH);
+    // Frees spare textures until `pixels` more fit the budget; false if they still do not.
+    bool RoomFor(std::uint64_t pixels);
+    // The first copy into the frame's target, made as a region of this kind is copied.
+    void FirstCopy(SDL_Texture* t, int kind);
+    struct Spare {
+        SDL_Texture* texture = nullptr;
+        std::uint32_t format = 0;
+        int w = 0, h = 0;
+    };
+    std::vector<Spare> spares_;
     void Release(Slot& s);
     bool Draw(const Key& k, SDL_Texture* target, int x, int y);
     // SDL's software renderer rebuilds a texture's blitter (and allocates) whenever it is

@@ -128,9 +128,14 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 EventSystem::Pointer& EventSystem::PointerFor(int id) {
     for (auto& p : pointers_)
         if (p->id == id) return *p;
-    pointers_.push_back(std::make_unique<Pointer>());
+    if (spare_.empty()) {
+        pointers_.push_back(std::make_unique<Pointer>());
+        pointers_.back()->entered.reserve(16); // a hover chain's depth, so hovering never grows it
+    } else {
+        pointers_.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+    }
     pointers_.back()->id = id;
-    pointers_.back()->entered.reserve(16); // a hover chain's depth, so hovering never grows it
     return *pointers_.back();
 }
 
@@ -265,6 +270,13 @@ void EventSystem::BeforeUpdate() {
 }
 
 void EventSystem::OnSceneUnloading(Scene&) {
+    for (auto& p : pointers_) {
+        std::vector<Ref<GameObject>> entered = std::move(p->entered);
+        entered.clear();
+        *p = Pointer{};
+        p->entered = std::move(entered); // keeps its room
+        spare_.push_back(std::move(p));
+    }
     pointers_.clear();
     selected_ = nullptr;
     ++selectionChanges_;

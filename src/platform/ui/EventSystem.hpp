@@ -59,6 +59,9 @@ private:
     Pointer& PointerFor(int id);
     void UpdateHover(Pointer& p, GameObject* hit, PointerEvent& e);
     std::vector<std::unique_ptr<Pointer>> pointers_;
+    // Pointers of scenes gone, reset: each touch of a play has an id of its own, and the next
+    // play of a level takes these instead of allocating again.
+    std::vector<std::unique_ptr<Pointer>> spare_;
     Ref<GameObject> selected_;
     bool selecting_ = false;
     static inline std::uint64_t selectionChanges_ = 0;

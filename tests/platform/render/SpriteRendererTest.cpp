@@ -302,6 +302,38 @@ TEST_F(RenderSpriteTest, ASheetAnAnimationSwitchesToHasItsMirrorsMadeWhenTheScen
     EXPECT_RGB(PixelAt({0.5f, 0}), 255, 0, 0);
 }
 
+// A sprite drawn larger than a page of the scaled images (a panel opened in play) is kept
+// on a texture of its own: made while the scene loads, taken when the panel shows, and
+// kept when it closes for its next showing; nothing is made in play.
+TEST_F(RenderSpriteTest, AnImageLargerThanAPageGetsItsTextureWhenTheSceneLoads) {
+    SpriteRenderer* panel = AddSprite("halves", {0, 0, 0}, "Panel");
+    panel->transform().SetLocalScale({3.2f, 6.4f, 1}); // 640 x 640 px: past a page both ways
+    panel->gameObject().SetActive(false);
+    Install();
+    ScaledImageCache* cache = RenderSystem::Get()->backend()->scaledImages();
+    ASSERT_NE(cache, nullptr);
+    ASSERT_EQ(cache->spares(), 0u);
+    RenderSystem::Get()->OnSceneLoaded(*scene_);
+    EXPECT_EQ(cache->spares(), 1u);
+    const std::uint64_t loaded = cache->pixels();
+    EXPECT_GE(loaded, 640u * 640u);
+    panel->gameObject().SetActive(true);
+    for (int i = 0; i < 3; ++i) engine_.Frame(1 / 60.0f);
+    EXPECT_EQ(cache->spares(), 0u) << "the region is on it";
+    EXPECT_EQ(cache->pixels(), loaded) << "nothing made in play";
+    // Closed for longer than regions are kept, then opened again.
+    panel->gameObject().SetActive(false);
+    for (int i = 0; i < static_cast<int>(ScaledImageCache::kKeepFrames) + 40; ++i) engine_.Frame(1 / 60.0f);
+    EXPECT_EQ(cache->spares(), 1u) << "its texture kept for the next showing";
+    panel->gameObject().SetActive(true);
+    for (int i = 0; i < 3; ++i) engine_.Frame(1 / 60.0f);
+    EXPECT_EQ(cache->spares(), 0u);
+    EXPECT_EQ(cache->pixels(), loaded);
+    Capture();
+    EXPECT_RGB(PixelAt({-1.5f, 0}), 255, 0, 0); // the red half, 3.2 units wide
+    EXPECT_RGB(PixelAt({1.5f, 0}), 0, 0, 255);
+}
+
 TEST_F(RenderSpriteTest, SpinAboutZTurnsTheImage) {
     SpriteRenderer* sr = AddSprite("halves", {0, 0, 0});
     sr->transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));

@@ -196,6 +196,42 @@ TEST_F(UiEventSystem, EachFingerIsTrackedOnItsOwn) {
     EXPECT_EQ(log, (Log{"box.up", "box.click", "box.enddrag", "box.exit"}));
 }
 
+TEST_F(UiEventSystem, PointersOfASceneGoneStartAsNewInTheNext) {
+    // Mid-gesture when the scene goes: the mouse dragging the box, a finger holding it.
+    Press(150, 150);
+    Press(160, 150, 3);
+    Step();
+    Move(250, 150);
+    Move(170, 150, 3);
+    Step();
+    EXPECT_TRUE(events().IsPointerOverGameObject(0));
+    EXPECT_TRUE(events().IsPointerOverGameObject(3));
+    EXPECT_EQ(log, (Log{"box.enter", "box.down", "box.enter", "box.down", "box.begindrag", "box.drag"}));
+
+    scene = &engine.scenes().NewEmptyScene("UiTest2");
+    canvas = MakeCanvas("Canvas");
+    box = MakeBox("Box", canvas, {100, 100, 200, 100});
+    rec = Record(box, "box");
+    Step();
+    log.clear();
+    EXPECT_FALSE(events().IsPointerOverGameObject(0));
+    EXPECT_FALSE(events().IsPointerOverGameObject(3));
+    // No press survives: releases click nothing; a first move has no delta and no drag.
+    Move(150, 150, 3);
+    Step();
+    EXPECT_EQ(rec->last.delta, (Vector2{0, 0}));
+    Release(150, 150, 3);
+    Release(150, 150);
+    Step();
+    Move(400, 150, 5);
+    Move(150, 150, 7);
+    Step();
+    EXPECT_EQ(log, (Log{"box.enter", "box.exit", "box.enter", "box.enter"}))
+        << "the finger's move enters and its lift leaves; the mouse, then a new finger, enter";
+    EXPECT_FALSE(rec->last.dragging);
+    EXPECT_EQ(rec->last.delta, (Vector2{0, 0}));
+}
+
 TEST_F(UiEventSystem, ObjectsDestroyedByAHandlerAreSafe) {
     struct Destroyer : Behaviour {
         void OnPointerDown(const PointerEvent&) override { gameObject().scene().Destroy(gameObject()); }
