@@ -293,8 +293,23 @@ void ScaledImageCache::FirstCopy(SDL_Texture* t, int kind) {
     const Uint8 colour = (kind & 2) ? 254 : 255;
     SDL_SetTextureColorMod(t, colour, colour, colour);
     SDL_SetTextureAlphaMod(t, (kind & 1) ? 254 : 255);
+    // The pixel it lands on is put back: a scene loaded at the end of a run's last frame
+    // leaves that frame as it was drawn (its screenshot is taken after).
     const SDL_Rect one{0, 0, 1, 1};
+    Uint32 pixel = 0;
+    const bool saved = SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) == 0;
     SDL_RenderCopy(renderer_, t, &one, &one);
+    if (!saved) return;
+    SDL_BlendMode blend;
+    Uint8 r, g, b, a;
+    SDL_GetRenderDrawBlendMode(renderer_, &blend);
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(pixel >> 16), static_cast<Uint8>(pixel >> 8),
+                           static_cast<Uint8>(pixel), static_cast<Uint8>(pixel >> 24));
+    SDL_RenderDrawPoint(renderer_, 0, 0);
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
 }
 
 bool ScaledImageCache::PrepareOwn(SDL_Texture* source, int width, int height, int kind) {

@@ -244,6 +244,33 @@ TEST_F(ScaledImages, ARegionDrawnTwoWaysIsKeptOnePlacePerWayMadeAsOneRegion) {
     EXPECT_TRUE(cache_->Get(source_, 30, 4, 8, 8, 12, 12, faded));
 }
 
+// Pages and large regions' textures made ahead are copied once into the target (SDL
+// allocates on a texture's first copy); the frame there keeps every pixel it had, whatever
+// the way of copying, an opaque one included.
+TEST_F(ScaledImages, TexturesMadeAheadLeaveTheFrameAsItWas) {
+    SDL_Texture* opaque = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, 8, 8);
+    ASSERT_NE(opaque, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 10, 200, 30, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, 1, 2, 3, 4);
+    const auto before = Pixels(nullptr, 0, 0, 4, 4);
+    for (int kind : {ScaledImageCache::DrawKind(SDL_BLENDMODE_NONE, false, false),
+                     ScaledImageCache::DrawKind(SDL_BLENDMODE_BLEND, true, true),
+                     ScaledImageCache::DrawKind(SDL_BLENDMODE_ADD, true, false)}) {
+        EXPECT_TRUE(cache_->PreparePage(opaque, kind));
+        EXPECT_TRUE(cache_->PrepareOwn(opaque, ScaledImageCache::kPageSize + 1, 40, kind));
+    }
+    EXPECT_EQ(cache_->pages(), 3u);
+    EXPECT_EQ(cache_->spares(), 3u);
+    EXPECT_EQ(Pixels(nullptr, 0, 0, 4, 4), before);
+    Uint8 r, g, b, a;
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    EXPECT_EQ(std::make_tuple(r, g, b, a), std::make_tuple(1, 2, 3, 4)) << "the drawing colour is kept";
+    EXPECT_TRUE(cache_->PreparePage(opaque, ScaledImageCache::DrawKind(SDL_BLENDMODE_NONE, false, false)));
+    EXPECT_EQ(cache_->pages(), 3u) << "one page per format and way";
+    SDL_DestroyTexture(opaque);
+}
+
 TEST_F(ScaledImages, ANewSizeEveryFrameNeitherOutgrowsTheTableNorHidesTheSteadyRegions) {
     // An object scaled by an animation for a long while, beside a few steady tiles.
     std::vector<ScaledImageCache::Place> steady(8);
