@@ -25,6 +25,8 @@ public:
 
     std::string_view TypeName() const override { return "Camera"; }
     void Load(Fields& f) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The enabled camera on an active object tagged "MainCamera", or null.
     static Camera* main();
@@ -40,6 +42,7 @@ public:
     Vector2 WorldToScreenFrom(Vector2 centre, Vector2 world) const;
 
 private:
+    [[gnu::noinline]] static Camera* FindMain();
     EngineOwner owner_;
 };
 

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace lb {
 namespace {
 
@@ -78,6 +82,76 @@ TEST_F(RenderCameraTest, MainIsTheFirstLiveCameraTaggedMainCamera) {
     a->gameObject().tag = "MainCamera";
     scene_->DestroyImmediate(a->gameObject());
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+// Asked after every change (and again at once): main() gives what a look at every camera
+// in creation order gives, whatever was asked before.
+TEST_F(RenderCameraTest, MainFollowsEveryChangeOfEveryCamera) {
+    GameObject* rig = scene_->CreateObject("Rig");
+    std::vector<Camera*> cams;
+    const auto add = [&](const char* tag) {
+        Camera* c = MakeCamera(tag, {0, 0, -10}, 5);
+        c->transform().SetParent(&rig->transform());
+        cams.push_back(c);
+        return c;
+    };
+    const auto expected = [&]() -> Camera* {
+        for (Camera* c : cams)
+            if (c->isActiveAndEnabled() && c->gameObject().tag == "MainCamera" && &c->gameObject().scene() == scene_) return c;
+        return nullptr;
+    };
+    add("Untagged");
+    add("MainCamera");
+    add("MainCamera");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    std::unique_ptr<Engine> inner;
+    const std::vector<Step> steps = {
+        {"as made", [] {}},
+        {"the first retagged", [&] { cams[0]->gameObject().tag = "MainCamera"; }},
+        {"the first untagged again", [&] { cams[0]->gameObject().tag = "Player"; }},
+        {"the found one retagged", [&] { cams[1]->gameObject().tag = "Untagged"; }},
+        {"the next one disabled", [&] { cams[2]->SetEnabled(false); }},
+        {"the next one enabled", [&] { cams[2]->SetEnabled(true); }},
+        {"the one retagged tagged back", [&] { cams[1]->gameObject().tag = "MainCamera"; }},
+        {"the found one's object deactivated", [&] { cams[1]->gameObject().SetActive(false); }},
+        {"their parent deactivated", [&] { rig->SetActive(false); }},
+        {"their parent activated", [&] { rig->SetActive(true); }},
+        {"the found one destroyed at the frame's end", [&] {
+             scene_->Destroy(cams[2]->gameObject());
+             engine_.Frame(1 / 60.0f);
+             cams.erase(cams.begin() + 2);
+         }},
+        {"none left tagged", [&] {
+             cams[1]->gameObject().SetActive(true);
+             cams[1]->gameObject().tag = "Untagged";
+         }},
+        {"a new one made", [&] { add("MainCamera"); }},
+        // Same length, one letter off at either end.
+        {"its tag's last letter changed", [&] { cams.back()->gameObject().tag = "MainCamerA"; }},
+        {"its tag's first letter changed", [&] { cams.back()->gameObject().tag = "mainCamera"; }},
+        {"its tag put right", [&] { cams.back()->gameObject().tag = "MainCamera"; }},
+        {"another engine runs", [&] { inner = std::make_unique<Engine>(); }},
+        {"it stops", [&] { inner.reset(); }},
+        {"the first tagged while the found one stands", [&] { cams[0]->gameObject().tag = "MainCamera"; }},
+        {"the found one destroyed at once", [&] {
+             Camera* gone = cams[0];
+             cams.erase(cams.begin());
+             scene_->DestroyImmediate(gone->gameObject());
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        if (inner) {
+            EXPECT_EQ(Camera::main(), nullptr) << "a camera of an engine not running";
+            continue;
+        }
+        EXPECT_EQ(Camera::main(), expected());
+        EXPECT_EQ(Camera::main(), expected());
+    }
 }
 
 } // namespace
