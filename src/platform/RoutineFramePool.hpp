@@ -2,8 +2,8 @@
 // Recycles the memory of routine frames. A routine such as the battery drain starts every
 // second for the whole level, and each start would otherwise be a heap allocation in the
 // middle of a frame; frames of the same size class are kept on a free list instead and
-// handed out again. Blocks go back to the heap only when the thread that owns the lists
-// ends. Used by the routine's promise type; per thread, so no locking.
+// handed out again. Blocks are taken from the heap several at a time (up to 1 KB of one
+// class at once), and go back to it only when the thread that owns the lists ends. Used by the routine's promise type; per thread, so no locking.
 //
 // Under AddressSanitizer the pool passes every request to the heap, so that a frame used
 // after it ended is still reported.

@@ -2,6 +2,10 @@
 #include "platform/RoutineFramePool.hpp"
 #include "platform/Scene.hpp"
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -141,6 +145,35 @@ TEST(RoutineFramePool, RecyclesBlocksOfTheSameSizeClass) {
     void* big = RoutineFramePool::Allocate(RoutineFramePool::kLargest + 1);
     RoutineFramePool::Deallocate(big, RoutineFramePool::kLargest + 1);
     EXPECT_EQ(RoutineFramePool::FreeBlocks(), kept);
+}
+
+TEST(RoutineFramePool, ANewBlockBringsTheRestOfItsSlab) {
+    if (!RoutineFramePool::Pooling()) GTEST_SKIP() << "not pooled under AddressSanitizer";
+    // A thread of its own starts with empty lists. Table: request size, blocks one heap
+    // request brings (1 KB of the class, at least one, at most eight).
+    struct Case {
+        std::size_t size, slab;
+    };
+    for (const Case k : {Case{24, 8}, Case{112, 8}, Case{300, 3}, Case{1000, 1}, Case{RoutineFramePool::kLargest, 1}}) {
+        std::thread([k] {
+            std::vector<void*> burst;
+            for (std::size_t i = 0; i < k.slab; ++i) {
+                burst.push_back(RoutineFramePool::Allocate(k.size));
+                EXPECT_EQ(RoutineFramePool::FreeBlocks(), k.slab - 1 - i) << k.size << ": the rest of the slab waits";
+            }
+            // Distinct blocks, none overlapping another.
+            std::sort(burst.begin(), burst.end());
+            for (std::size_t i = 1; i < burst.size(); ++i)
+                EXPECT_GE(static_cast<char*>(burst[i]) - static_cast<char*>(burst[i - 1]),
+                          static_cast<std::ptrdiff_t>(k.size))
+                    << k.size;
+            void* next = RoutineFramePool::Allocate(k.size); // a new slab
+            EXPECT_EQ(RoutineFramePool::FreeBlocks(), k.slab - 1) << k.size;
+            for (void* b : burst) RoutineFramePool::Deallocate(b, k.size);
+            RoutineFramePool::Deallocate(next, k.size);
+            EXPECT_EQ(RoutineFramePool::FreeBlocks(), 2 * k.slab) << k.size;
+        }).join();
+    }
 }
 
 TEST_F(RoutineTest, RoutineFramesAreRecycledAcrossStarts) {
