@@ -21,6 +21,7 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 ScaledImageCache::ScaledImageCache(SDL_Renderer* renderer) : renderer_(renderer), slots_(kSlots) {
     pages_.reserve(kMaxPages);
     sources_.reserve(64);
+    kinds_.reserve(256);
     spares_.reserve(kMaxPixels / (std::uint64_t{kPageSize} * kPageSize));
 }
 
@@ -79,7 +80,10 @@ ScaledImageCache::Place ScaledImageCache::Get(SDL_Texture* texture, int x, int y
     if (!s.used) {
         // First sight: remembered, not made (unless the table is full: then not even that).
         if (count_ >= kMaxRegions) return {};
-        const Slot* other = OtherWay(key);
+        std::uint64_t& kinds = KindsOf(texture);
+        const std::uint64_t bit = copyKind >= 0 && copyKind < 64 ? std::uint64_t{1} << copyKind : 0;
+        kinds |= bit;
+        const Slot* other = (kinds & ~bit) != 0 ? OtherWay(key, kinds & ~bit) : nullptr;
         s.used = true;
         s.key = key;
         s.firstFrame = s.lastFrame = frame_;
@@ -100,19 +104,24 @@ ScaledImageCache::Place ScaledImageCache::Get(SDL_Texture* texture, int x, int y
     return s.own ? Place{s.own, 0, 0} : Place{pages_[static_cast<std::size_t>(s.page)].texture, s.px, s.py};
 }
 
-const ScaledImageCache::Slot* ScaledImageCache::OtherWay(const Key& key) const {
+std::uint64_t& ScaledImageCache::KindsOf(SDL_Texture* texture) {
+    for (auto& [t, kinds] : kinds_)
+        if (t == texture) return kinds;
+    kinds_.emplace_back(texture, 0);
+    return kinds_.back().second;
+}
+
+const ScaledImageCache::Slot* ScaledImageCache::OtherWay(const Key& key, std::uint64_t kinds) const {
     const Slot* best = nullptr;
-    // Every way DrawKind can name: the blend modes none, blend, add, mod and mul.
-    for (int blend : {0, 1, 2, 4, 8})
-        for (int mods = 0; mods < 4; ++mods) {
-            Key k = key;
-            k.kind = blend * 4 + mods;
-            if (k.kind == key.kind) continue;
-            const Slot& o = slots_[Find(k)];
-            if (!o.used) continue;
-            if (!best || o.made() > best->made() || (o.made() == best->made() && o.firstFrame < best->firstFrame))
-                best = &o;
-        }
+    for (int kind = 0; kind < 64; ++kind) {
+        if (!(kinds >> kind & 1)) continue;
+        Key k = key;
+        k.kind = kind;
+        const Slot& o = slots_[Find(k)];
+        if (!o.used) continue;
+        if (!best || o.made() > best->made() || (o.made() == best->made() && o.firstFrame < best->firstFrame))
+            best = &o;
+    }
     return best;
 }
 

@@ -15,6 +15,7 @@
 // nothing either. Engine code only.
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
@@ -139,7 +140,11 @@ private:
     void Erase(std::size_t i);
     // The same region remembered for another way of copying it, if any: made ones first,
     // then the one seen first.
-    const Slot* OtherWay(const Key& key) const;
+    const Slot* OtherWay(const Key& key, std::uint64_t kinds) const;
+    // The ways (a bit per DrawKind) each texture was asked for so far: most are only ever
+    // drawn one way, and their regions need no look for another.
+    std::uint64_t& KindsOf(SDL_Texture* texture);
+    std::vector<std::pair<SDL_Texture*, std::uint64_t>> kinds_;
     bool Make(Slot& s, int kind);
     bool Allocate(std::uint32_t format, int kind, int w, int h, Slot& s);
     bool NewPage(std::uint32_t format, int kind); // appended to pages_
