@@ -61,16 +61,7 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     return AngleAxis(yDeg, {0, 1, 0}) * AngleAxis(xDeg, {1, 0, 0}) * AngleAxis(zDeg, {0, 0, 1});
 }
 
-Quaternion Quaternion::AboutZ(float zDeg) {
-    // The full product is Identity * (0*s, 0*s, s, c). For finite s and c != 0 its signed
-    // zeros all cancel to +0, z is s (+0 for a zero s) and w is c. Anything else (infinite
-    // or NaN angles) takes the product itself, whose NaNs are not worth reasoning about.
-    const float half = zDeg * kDeg2Rad * 0.5f;
-    const float s = std::sin(half);
-    const float c = std::cos(half);
-    if (std::isfinite(s) && std::isfinite(c) && c != 0) return {0.0f, 0.0f, s == 0 ? 0.0f : s, c};
-    return Identity() * AngleAxis(zDeg, {0, 0, 1});
-}
+Quaternion Quaternion::AboutZProduct(float zDeg) { return Identity() * AngleAxis(zDeg, {0, 0, 1}); }
 
 Vector3 Quaternion::EulerAngles() const {
     // Inverse of Euler(): rotation order y * x * z.
@@ -89,14 +80,6 @@ float Quaternion::ZAngle() const {
     // keeps its spin whichever way the object faces.
     const Vector3 u = (*this) * Vector3{0, 1, 0};
     return std::atan2(-u.x, u.y) * kRad2Deg;
-}
-
-Quaternion Quaternion::Normalized() const {
-    const float n = std::sqrt(x * x + y * y + z * z + w * w);
-    // Dividing by exactly 1 changes no bit: the common case of a turn already of unit length.
-    if (n == 1.0f) return *this;
-    if (n <= 0) return Identity();
-    return {x / n, y / n, z / n, w / n};
 }
 
 } // namespace lb

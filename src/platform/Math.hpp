@@ -61,8 +61,18 @@ struct Quaternion {
     static Quaternion AngleAxis(float degrees, Vector3 axis);
     static Quaternion Euler(float xDeg, float yDeg, float zDeg);
     // Euler(0, 0, zDeg), the same bits, without the general product: a 2D spin (animated
-    // limbs turn this way every frame).
-    static Quaternion AboutZ(float zDeg);
+    // limbs turn this way every frame, so it is inline).
+    static Quaternion AboutZ(float zDeg) {
+        // The full product is Identity * (0*s, 0*s, s, c). For finite s and c != 0 its signed
+        // zeros all cancel to +0, z is s (+0 for a zero s) and w is c. Anything else (infinite
+        // or NaN angles) takes the product itself, whose NaNs are not worth reasoning about.
+        const float half = zDeg * kDeg2Rad * 0.5f;
+        const float s = std::sin(half);
+        const float c = std::cos(half);
+        if (std::isfinite(s) && std::isfinite(c) && c != 0) [[likely]]
+            return {0.0f, 0.0f, s == 0 ? 0.0f : s, c};
+        return AboutZProduct(zDeg);
+    }
     constexpr Quaternion operator*(Quaternion q) const {
         return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x,
                 w * q.z + x * q.y - y * q.x + z * q.w, w * q.w - x * q.x - y * q.y - z * q.z};
@@ -77,7 +87,17 @@ struct Quaternion {
     Vector3 EulerAngles() const;
     // The angle about z of the rotated x axis, in degrees: what a 2D body sees.
     float ZAngle() const;
-    Quaternion Normalized() const;
+    // Inline: every rotation a transform takes goes through it.
+    Quaternion Normalized() const {
+        const float n = std::sqrt(x * x + y * y + z * z + w * w);
+        // Dividing by exactly 1 changes no bit: the common case of a turn already of unit length.
+        if (n == 1.0f) return *this;
+        if (n <= 0) return Identity();
+        return {x / n, y / n, z / n, w / n};
+    }
+
+private:
+    static Quaternion AboutZProduct(float zDeg);
 };
 
 struct Color {

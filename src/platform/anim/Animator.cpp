@@ -207,7 +207,8 @@ struct Animator::Impl {
         return Slot(a, Index(p), p.name_, want, triggerOk);
     }
     // The transition of layer `li` that fires this evaluation, or null.
-    const Leave* Firing(Layer& L, float prev, float now);
+    // `before`: the layer's time before this evaluation advanced it.
+    const Leave* Firing(Layer& L, float before);
     // Finds the targets of a clip's tracks, in the clip's order, on its first evaluation.
     void Resolve(const Animator& a, ClipBindings& cb, const AnimClip& clip);
     static void Refresh(ClipBindings& cb);
@@ -621,14 +622,17 @@ float Animator::NormalizedTime(int layer) const {
 
 int Animator::layerCount() const { return static_cast<int>(impl_->layers.size()); }
 
-const Leave* Animator::Impl::Firing(Layer& L, float prev, float now) {
-    const bool exitOnly = L.checkedAt == paramWrites;
-    if (exitOnly) {
+const Leave* Animator::Impl::Firing(Layer& L, float before) {
+    // Normalized times, only worked out for a transition with an exit time to test.
+    auto exitReached = [&L, before](const Leave& t) {
+        return ExitReached(before / L.length, L.time / L.length, t.exitTime, L.loop, L.entered);
+    };
+    if (L.checkedAt == paramWrites) {
         // Nothing a condition reads moved: only those that held may fire, when their exit
         // time comes, the first in the controller's order.
         for (std::uint64_t h = L.held; h != 0; h &= h - 1) {
             const Leave& t = L.leavesBegin[std::countr_zero(h)];
-            if (!t.hasExitTime || ExitReached(prev, now, t.exitTime, L.loop, L.entered)) return &t;
+            if (!t.hasExitTime || exitReached(t)) return &t;
         }
         return nullptr;
     }
@@ -643,7 +647,7 @@ const Leave* Animator::Impl::Firing(Layer& L, float prev, float now) {
             ok = ConditionHolds(conds[i].c, values[static_cast<size_t>(conds[i].c.parameter)]);
         if (!ok) continue;
         if (j < 64) held |= std::uint64_t{1} << j;
-        if (t.hasExitTime && !ExitReached(prev, now, t.exitTime, L.loop, L.entered)) continue;
+        if (t.hasExitTime && !exitReached(t)) continue;
         return &t;
     }
     // Past 64 transitions out of one state the list is checked whole every time.
@@ -660,12 +664,10 @@ void Animator::Evaluate(float seconds) {
     for (size_t li = 0; li < m.layers.size(); ++li) {
         Impl::Layer& L = m.layers[li];
 
-        const float len = L.length;
-        const float prev = L.time / len;
+        const float before = L.time;
         L.time += seconds * speed * L.rate;
-        const float now = L.time / len;
 
-        if (const Leave* t = m.Firing(L, prev, now)) {
+        if (const Leave* t = m.Firing(L, before)) {
             const Condition* conds = m.conditions.data() + t->firstCondition;
             for (std::uint32_t i = 0; i < t->conditionCount; ++i)
                 if (conds[i].trigger) // a trigger is spent by the transition it fires
