@@ -254,8 +254,8 @@ TEST_F(AnimFixture, TransitionsFireOnTheFrameTheirInputsAllowAfterQuietFrames) {
         {"the same value written", [&] { anim->SetFloat("f", 0); }, 0.1f, "Idle", "Wait"},
         {"a value below the threshold", [&] { anim->SetFloat(f, 0.5f); }, 0.1f, "Idle", "Wait"},
         {"above it after quiet frames", [&] { anim->SetFloat(f, 0.6f); }, 0.05f, "High", "Wait"},
-        {"high, quiet", [] {}, 0.1f, "High", "Wait"},
-        {"played back", [&] { anim->Play("Idle"); }, 0.1f, "High", "Wait"}, // f still holds: fires at once
+        {"high, quiet", [] {}, 0.05f, "High", "Wait"},
+        {"played back", [&] { anim->Play("Idle"); }, 0.05f, "High", "Wait"}, // f still holds: fires at once
         {"reset", [&] { anim->SetFloat(f, 0); anim->Play("Idle"); }, 0.1f, "Idle", "Wait"},
         {"flag set before its exit time", [&] { anim->SetBool("flag", true); }, 0.3f, "Idle", "Wait"},
         {"still before it", [] {}, 0.3f, "Idle", "Wait"},
