@@ -152,13 +152,7 @@ TEST_F(RenderParticleTest, DrawnWhereTheParticlesAre) {
 // tinted glow show up in play: the pages their scaled copies are kept on were made while
 // the level loaded, so showing them makes none.
 TEST_F(RenderParticleTest, PagesForGlowsAndEffectsShownInPlayAreMadeWhenTheSceneLoads) {
-    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 24, SDL_PIXELFORMAT_RGB24);
-    SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 255, 255, 255));
-    ASSERT_EQ(IMG_SavePNG(rgb, (dir_ / "resources" / "Test" / "Opaque.png").c_str()), 0);
-    SDL_FreeSurface(rgb);
-    std::FILE* f = std::fopen((dir_ / "resources" / "Test" / "Opaque.json").c_str(), "w");
-    std::fputs(R"({"pixelsPerUnit": 10, "sprites": [{"name": "o", "x": 0, "y": 0, "w": 10, "h": 10}]})", f);
-    std::fclose(f);
+    ASSERT_TRUE(WriteOpaqueSheet(255, 255, 255));
     ParticleSystem* ps = Make({-2, 0, 0}, [](ParticleSystem& p) {
         p.sprite = Resources::LoadSprite("Test/Opaque:o");
         p.additive = true;

@@ -95,6 +95,20 @@ protected:
         return Pixel(static_cast<int>(640 + world.x * 100), static_cast<int>(360 - world.y * 100));
     }
 
+    // "Test/Opaque:o": a 10x10 sheet of one colour with no alpha channel (such images take
+    // the opaque paths: no blending at full alpha, their own page kinds).
+    bool WriteOpaqueSheet(Uint8 r, Uint8 g, Uint8 b) {
+        SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 24, SDL_PIXELFORMAT_RGB24);
+        SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, r, g, b));
+        const bool saved = IMG_SavePNG(rgb, (dir_ / "resources" / "Test" / "Opaque.png").c_str()) == 0;
+        SDL_FreeSurface(rgb);
+        std::FILE* f = std::fopen((dir_ / "resources" / "Test" / "Opaque.json").c_str(), "w");
+        if (!f) return false;
+        std::fputs(R"({"pixelsPerUnit": 10, "sprites": [{"name": "o", "x": 0, "y": 0, "w": 10, "h": 10}]})", f);
+        std::fclose(f);
+        return saved;
+    }
+
     std::string shotPath() const { return (dir_ / "shot.png").string(); }
 
     Engine engine_;

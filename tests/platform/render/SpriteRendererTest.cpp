@@ -362,13 +362,7 @@ TEST_F(RenderSpriteTest, HalfAlphaBlendsWithWhatIsBehind) {
 
 TEST_F(RenderSpriteTest, ImageWithoutAlphaChannelStillFades) {
     // Opaque images skip blending when drawn at full alpha; a faded one must still blend.
-    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 24, SDL_PIXELFORMAT_RGB24);
-    SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 255, 0, 0));
-    ASSERT_EQ(IMG_SavePNG(rgb, (dir_ / "resources" / "Test" / "Opaque.png").c_str()), 0);
-    SDL_FreeSurface(rgb);
-    std::FILE* f = std::fopen((dir_ / "resources" / "Test" / "Opaque.json").c_str(), "w");
-    std::fputs(R"({"pixelsPerUnit": 10, "sprites": [{"name": "o", "x": 0, "y": 0, "w": 10, "h": 10}]})", f);
-    std::fclose(f);
+    ASSERT_TRUE(WriteOpaqueSheet(255, 0, 0));
     AddSprite("blue", {0, 0, 0});
     AddSprite("blue", {2, 0, 0});
     SpriteRenderer* faded = AddSprite("red", {0, 0, 0});
